@@ -1,0 +1,56 @@
+// The one dispatch of the interpreter: command code -> handler. Each subsystem registers its
+// handlers; codes without a handler do nothing when executed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/statement.h"
+
+namespace nudge {
+
+class Runtime;
+
+// The state of one invocation of ExecuteStatements.
+struct ExecutionFrame {
+    int current = 0;         // statement being executed; a jump sets it to target - 1
+    int last = 0;            // statement count - 1 at entry
+    int16_t& mode;           // shared with the caller: commands 44 and 45 change it
+    int optionPosition = 0;  // walked by NextOption in commands 5, 33 and 41
+};
+
+// What a handler tells the loop when it returns.
+enum class Flow {
+    Next,     // go on with the next statement
+    Stop,     // the run stops
+    Suspend,  // the run waits; ExecuteStatements returns at once
+    Repeat,   // execute the same statement again
+};
+
+struct CommandContext {
+    Runtime& rt;
+    ExecutionFrame& frame;
+    std::string text;  // expanded parameter text (raw for code 22)
+    CommandCode code;
+};
+
+using CommandHandler = Flow (*)(CommandContext&);
+
+class CommandTable {
+public:
+    static constexpr CommandCode kHighestCode = 56;
+
+    CommandTable();
+    void Register(CommandCode code, CommandHandler handler);
+    // The handler of a code; codes outside 1..56 and codes without one do nothing.
+    CommandHandler Find(CommandCode code) const;
+
+private:
+    std::array<CommandHandler, kHighestCode + 1> handlers_{};
+};
+
+// Registers the handlers of the portable interpreter. The Win32 layer adds its own.
+void RegisterCoreCommands(CommandTable& table);
+
+} // namespace nudge

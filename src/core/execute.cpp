@@ -1,0 +1,100 @@
+#include "core/execute.h"
+
+#include <exception>
+#include <string>
+
+#include "core/runtime.h"
+#include "core/text.h"
+#include "start/end_program.h"
+#include "vars/expand_text.h"
+#include "vars/params.h"
+
+namespace nudge {
+namespace {
+
+// Runs one handler with its errors contained: a failing step ends the handler, never the loop.
+// Only the program's own end passes through.
+Flow Dispatch(Runtime& rt, ExecutionFrame& frame, CommandCode code, std::string text) {
+    CommandContext ctx{rt, frame, std::move(text), code};
+    try {
+        return rt.commands.Find(code)(ctx);
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        rt.errorPending = true;
+        return Flow::Next;
+    }
+}
+
+// Commands 24 and 49 stop the run when they return with an error still pending.
+bool StopsOnPendingError(CommandCode code) { return code == 24 || code == 49; }
+
+} // namespace
+
+void PumpNow(Runtime& rt) {
+    rt.lastPumpTick = rt.host.TickMs();
+    rt.host.PumpMessages();
+}
+
+void PumpIfDue(Runtime& rt) {
+    if (rt.host.TickMs() - rt.lastPumpTick >= kPumpIntervalMs) PumpNow(rt);
+}
+
+void ExecuteStatements(Runtime& rt, int start, int16_t& mode) {
+    if (rt.statements.empty()) return;
+
+    if (mode == run_mode::kFresh) {
+        rt.ResetRunWideValues();
+        rt.host.LoadHiddenForm();
+    } else if (run_mode::IsHandler(mode)) {
+        rt.runState.inHandlerRun = true;
+    }
+
+    ExecutionFrame frame{start, static_cast<int>(rt.statements.size()) - 1, mode};
+    const std::string lineBreak(1, kPilcrow);
+
+    while (frame.current <= frame.last) {
+        const bool mainRun = mode == run_mode::kFresh || mode == run_mode::kResumed;
+        if (mainRun) rt.values.currentStatement = frame.current;
+        rt.errorPending = false;
+        frame.optionPosition = 0;
+
+        // Copy what the handler needs: command 53 may grow or shrink the table meanwhile.
+        Flow flow = Flow::Next;
+        if (frame.current >= 0 && frame.current < static_cast<int>(rt.statements.size())) {
+            const Statement& st = rt.statements[frame.current];
+            const CommandCode code = st.code;
+            if (code != 1 && !st.Disabled()) {
+                std::string text = code == 22 ? st.text
+                                              : ReplaceAll(ExpandText(rt, st.text), lineBreak, kCrLf);
+                rt.trace.Record(frame.current, code, text);
+                flow = Dispatch(rt, frame, code, std::move(text));
+                if (flow == Flow::Next && rt.errorPending && StopsOnPendingError(code)) flow = Flow::Stop;
+            }
+        }
+
+        if (flow == Flow::Stop) break;
+        if (flow == Flow::Suspend) return;
+        if (flow == Flow::Repeat) {
+            PumpIfDue(rt);
+            if (rt.values.abort) break;
+            continue;
+        }
+
+        PumpIfDue(rt);
+        if (rt.values.abort) break;
+        if (frame.current == static_cast<int>(rt.statements.size()) - 1) EndProgram(rt, 0);
+        ++frame.current;
+    }
+
+    if (run_mode::IsMacro(mode)) return;
+    if (run_mode::IsHandler(mode)) {
+        rt.runState.inHandlerRun = false;
+        return;
+    }
+    rt.host.UnloadStatusWindow();
+    UnloadDialogWindows(rt);
+    EndProgram(rt, 0);
+}
+
+} // namespace nudge

@@ -1,0 +1,94 @@
+// The narrow interface through which the portable interpreter reaches the platform. The Win32
+// layer implements it for nudge.exe; unit tests give the interpreter a fake one.
+//
+// Paths and texts are Windows-1252 script text with Windows path rules ("\" separators,
+// drive letters, case-insensitive names).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vars/locale.h"
+
+namespace nudge {
+
+class InputFile {
+public:
+    virtual ~InputFile() = default;
+    // Reads up to `size` bytes; returns how many were read (0 at the end or on an error).
+    virtual size_t Read(char* buffer, size_t size) = 0;
+};
+
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    virtual bool Write(std::string_view bytes) = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // Opens a file for reading bytes, positioned at `offset` (0 = first byte). On failure
+    // returns nullptr and puts the system's description of the error into `error`.
+    virtual std::unique_ptr<InputFile> OpenRead(const std::string& path, uint64_t offset,
+                                                std::string& error) = 0;
+    // Creates (or truncates) a file for writing.
+    virtual std::unique_ptr<OutputFile> OpenNew(const std::string& path) = 0;
+    // Opens a file for appending, creating it when missing.
+    virtual std::unique_ptr<OutputFile> OpenAppend(const std::string& path) = 0;
+    virtual bool Remove(const std::string& path) = 0;
+    // The first name a directory listing of `pattern` gives (wildcards allowed, hidden and
+    // system entries and directories included), in the letter case the file system stores.
+    virtual std::optional<std::string> FirstMatch(const std::string& pattern) = 0;
+    // A new, empty, uniquely named file "TMP....tmp" in the temporary directory; "" on failure.
+    virtual std::string NewTempFile() = 0;
+    virtual std::string WindowsDir() = 0;
+    virtual std::string SystemDir() = 0;
+    // Directory of the running executable, without a trailing "\".
+    virtual std::string ProgramDir() = 0;
+};
+
+// Message box styles and answers; the values are the platform's (MB_ / ID constants), because
+// scripts write them as numbers.
+namespace mb {
+inline constexpr unsigned kOk = 0x00;
+inline constexpr unsigned kIconStop = 0x10;
+inline constexpr unsigned kIconQuestion = 0x20;
+inline constexpr unsigned kIconExclamation = 0x30;
+inline constexpr unsigned kIconInformation = 0x40;
+inline constexpr int kAnswerOk = 1;
+inline constexpr int kAnswerYes = 6;
+} // namespace mb
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual FileSystem& Files() = 0;
+    virtual std::string EnvironmentVariable(const std::string& name) = 0;
+    virtual Locale UserLocale() = 0;
+    virtual int SecondsSinceMidnight() = 0;
+
+    // A modal message box with the platform's look; returns the answer (mb::kAnswer*).
+    virtual int ShowMessage(const std::string& text, const std::string& caption,
+                            unsigned style) = 0;
+
+    // A millisecond tick counter that is cheap to read (it is read after every statement).
+    virtual uint64_t TickMs() = 0;
+    // Lets every pending window message run (events, timers, painting).
+    virtual void PumpMessages() = 0;
+
+    // The hidden window that carries the shared timers and DDE cells.
+    virtual void LoadHiddenForm() = 0;
+    virtual void UnloadStatusWindow() = 0;
+    virtual void UnloadDialogWindows() = 0;
+    virtual void SetNormalMousePointer() = 0;
+
+    // Ends the process at once; nothing behind the call runs.
+    [[noreturn]] virtual void EndProcess(int exitCode) = 0;
+};
+
+} // namespace nudge

@@ -1,0 +1,27 @@
+#include "platform/win32/hidden_form.h"
+
+namespace nudge::win32 {
+namespace {
+constexpr const wchar_t* kClassName = L"nudgeHiddenForm";
+}
+
+bool HiddenForm::Load(HINSTANCE instance) {
+    if (window_) return true;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &HiddenForm::WindowProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = kClassName;
+    if (!::RegisterClassExW(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+    // A real top-level window (not message-only), so that broadcasts such as DDE initiation
+    // reach it; it is never shown.
+    window_.reset(::CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, kTitle, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                    instance, this));
+    return static_cast<bool>(window_);
+}
+
+LRESULT CALLBACK HiddenForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace nudge::win32

@@ -1,0 +1,25 @@
+// The hidden top-level window "F_WSSonst": it owns the runtime's shared timers, DDE cells and
+// taskbar-icon messages, so it exists for the whole life of a run even when no dialog window
+// is open.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/win32/unique_handle.h"
+
+namespace nudge::win32 {
+
+class HiddenForm {
+public:
+    static constexpr const wchar_t* kTitle = L"F_WSSonst";
+
+    // Creates the window once; later calls keep the existing one.
+    bool Load(HINSTANCE instance);
+    HWND Handle() const { return window_.get(); }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    UniqueWindow window_;
+};
+
+} // namespace nudge::win32

@@ -1,0 +1,135 @@
+#include "platform/win32/win32_files.h"
+
+#include <vector>
+
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/wide.h"
+
+namespace nudge::win32 {
+namespace {
+
+class Win32InputFile final : public InputFile {
+public:
+    explicit Win32InputFile(UniqueFile file) : file_(std::move(file)) {}
+    size_t Read(char* buffer, size_t size) override {
+        DWORD got = 0;
+        const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+        if (!::ReadFile(file_.get(), buffer, want, &got, nullptr)) return 0;
+        return got;
+    }
+
+private:
+    UniqueFile file_;
+};
+
+class Win32OutputFile final : public OutputFile {
+public:
+    explicit Win32OutputFile(UniqueFile file) : file_(std::move(file)) {}
+    bool Write(std::string_view bytes) override {
+        while (!bytes.empty()) {
+            DWORD written = 0;
+            const DWORD want = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
+            if (!::WriteFile(file_.get(), bytes.data(), want, &written, nullptr) || written == 0) return false;
+            bytes.remove_prefix(written);
+        }
+        return true;
+    }
+
+private:
+    UniqueFile file_;
+};
+
+std::string DirectoryFrom(UINT (*query)(LPWSTR, UINT)) {
+    // The script world's buffer holds 200 characters; a longer directory is not used.
+    wchar_t buffer[200];
+    const UINT length = query(buffer, 200);
+    if (length == 0 || length >= 200) return {};
+    return Narrow(std::wstring_view(buffer, length));
+}
+
+UINT WindowsDirectoryW(LPWSTR buffer, UINT size) { return ::GetWindowsDirectoryW(buffer, size); }
+UINT SystemDirectoryW(LPWSTR buffer, UINT size) { return ::GetSystemDirectoryW(buffer, size); }
+
+} // namespace
+
+std::string SystemErrorText(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                              FORMAT_MESSAGE_IGNORE_INSERTS,
+                                          nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    std::string out;
+    if (length > 0 && text != nullptr) out = Narrow(std::wstring_view(text, length));
+    if (text != nullptr) ::LocalFree(text);
+    while (!out.empty() && (out.back() == '\r' || out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    if (out.empty()) out = "Fehler " + std::to_string(code);
+    return out;
+}
+
+std::unique_ptr<InputFile> Win32Files::OpenRead(const std::string& path, uint64_t offset, std::string& error) {
+    UniqueFile file(::CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        error = SystemErrorText(::GetLastError());
+        return nullptr;
+    }
+    LARGE_INTEGER distance;
+    distance.QuadPart = static_cast<LONGLONG>(offset);
+    if (!::SetFilePointerEx(file.get(), distance, nullptr, FILE_BEGIN)) {
+        error = SystemErrorText(::GetLastError());
+        return nullptr;
+    }
+    return std::make_unique<Win32InputFile>(std::move(file));
+}
+
+std::unique_ptr<OutputFile> Win32Files::OpenNew(const std::string& path) {
+    UniqueFile file(::CreateFileW(Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return nullptr;
+    return std::make_unique<Win32OutputFile>(std::move(file));
+}
+
+std::unique_ptr<OutputFile> Win32Files::OpenAppend(const std::string& path) {
+    UniqueFile file(::CreateFileW(Widen(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return nullptr;
+    return std::make_unique<Win32OutputFile>(std::move(file));
+}
+
+bool Win32Files::Remove(const std::string& path) { return ::DeleteFileW(Widen(path).c_str()) != 0; }
+
+std::optional<std::string> Win32Files::FirstMatch(const std::string& pattern) {
+    if (pattern.empty()) return std::nullopt;
+    WIN32_FIND_DATAW data;
+    // FindFirstFile lists hidden and system entries and directories as well.
+    UniqueFind find(::FindFirstFileW(Widen(pattern).c_str(), &data));
+    if (!find) return std::nullopt;
+    return Narrow(data.cFileName);
+}
+
+std::string Win32Files::NewTempFile() {
+    wchar_t directory[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, directory);
+    if (length == 0 || length > MAX_PATH) return {};
+    wchar_t name[MAX_PATH];
+    if (::GetTempFileNameW(directory, L"TMP", 0, name) == 0) return {};
+    return Narrow(name);
+}
+
+std::string Win32Files::WindowsDir() { return DirectoryFrom(&WindowsDirectoryW); }
+std::string Win32Files::SystemDir() { return DirectoryFrom(&SystemDirectoryW); }
+
+std::string Win32Files::ProgramDir() {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return {};
+        if (length < buffer.size()) {
+            std::wstring path(buffer.data(), length);
+            const size_t cut = path.rfind(L'\\');
+            return cut == std::wstring::npos ? std::string() : Narrow(path.substr(0, cut));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+} // namespace nudge::win32

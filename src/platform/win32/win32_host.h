@@ -1,0 +1,37 @@
+// The platform for the interpreter inside nudge.exe.
+#pragma once
+
+#include <windows.h>
+
+#include "core/host.h"
+#include "platform/win32/hidden_form.h"
+#include "platform/win32/win32_files.h"
+
+namespace nudge::win32 {
+
+class Win32Host final : public Host {
+public:
+    explicit Win32Host(HINSTANCE instance) : instance_(instance) {}
+
+    FileSystem& Files() override { return files_; }
+    std::string EnvironmentVariable(const std::string& name) override;
+    Locale UserLocale() override;
+    int SecondsSinceMidnight() override;
+    int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override;
+    uint64_t TickMs() override { return ::GetTickCount64(); }
+    void PumpMessages() override;
+    void LoadHiddenForm() override { hiddenForm_.Load(instance_); }
+    void UnloadStatusWindow() override {}
+    void UnloadDialogWindows() override {}
+    void SetNormalMousePointer() override;
+    [[noreturn]] void EndProcess(int exitCode) override;
+
+    HWND HiddenWindow() const { return hiddenForm_.Handle(); }
+
+private:
+    HINSTANCE instance_;
+    Win32Files files_;
+    HiddenForm hiddenForm_;
+};
+
+} // namespace nudge::win32

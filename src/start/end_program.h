@@ -1,0 +1,24 @@
+// The one way out of the program: clean-up of everything the script left in the system, then
+// the end of the process.
+#pragma once
+
+namespace nudge {
+
+class Runtime;
+
+// A host that cannot end its process (the unit tests' fake host) throws this from
+// Host::EndProcess; the execution loop lets it pass through every handler.
+struct ProgramEnded {
+    int exitCode = 0;
+};
+
+// announcement 1 gives the script its "Programm_Abbruch" event first; other values end silently.
+[[noreturn]] void EndProgram(Runtime& rt, int announcement);
+
+// Forgets the current dialog window and unloads every dialog window.
+void UnloadDialogWindows(Runtime& rt);
+
+// Deletes the temporary files that hold the embedded files; failures are ignored.
+void DeleteExtractedFiles(Runtime& rt);
+
+} // namespace nudge

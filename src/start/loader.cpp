@@ -1,0 +1,178 @@
+#include "start/loader.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "core/runtime.h"
+#include "core/text.h"
+#include "start/scramble.h"
+#include "start/byte_reader.h"
+#include "start/embedded_files.h"
+#include "start/locate_file.h"
+#include "vars/number_reading.h"
+#include "vars/params.h"
+
+namespace nudge {
+namespace {
+
+// VB run-time error 63: what a file position of 0 or less reports.
+constexpr const char* kBadPositionText = "Falsche Datensatznummer";
+
+bool IsLetter(char c) { return UpperChar(c) != LowerChar(c) || c == '\xDF'; }
+
+// Rounds to the nearest 32-bit integer, halves to even; a value that does not fit gives 0.
+int32_t ToCode(double value) {
+    const double r = std::nearbyint(value);
+    if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) return 0;
+    return static_cast<int32_t>(r);
+}
+
+// The format version of a "°" line: the leading number, replaced by the reading under the
+// user's locale when the text reads as a single-precision number.
+float ReadFormatVersion(const std::string& text, const Locale& locale) {
+    float version = static_cast<float>(LeadingNumber(text));
+    double localeValue = 0;
+    if (ParseLocaleNumber(text, locale, localeValue) &&
+        std::fabs(localeValue) <= std::numeric_limits<float>::max()) {
+        version = static_cast<float>(localeValue);
+    }
+    return version;
+}
+
+Statement ParseStatementLine(std::string line, float formatVersion) {
+    Statement st;
+    if (line.compare(0, 3, "-- ") == 0) {
+        st.flags = Statement::kDisabled;
+        line.erase(0, 3);
+    }
+    std::string text = SplitAtSeparator(line, "\t");
+    st.code = ToCode(LeadingNumber(line));
+    if (formatVersion < 1.2f) {
+        if (formatVersion == 0.0f) text = ReplaceAll(text, "~", std::string(1, kPilcrow));
+        if (formatVersion < 1.1f && st.code == 36) text += 'R';
+    }
+    st.text = std::move(text);
+    ConvertLegacyStatement(st);
+    return st;
+}
+
+struct LineEffects {
+    ScriptHeader& header;
+    bool appendMode;
+    float& formatVersion;
+    const Locale& locale;
+};
+
+// Header lines change the header and the format version; returns false for a statement line.
+bool ApplyHeaderLine(const std::string& line, LineEffects& fx) {
+    if (line.empty()) return false;
+    const std::string rest = line.substr(1);
+    switch (line[0]) {
+    case '#': fx.header.password = rest; return true;
+    case '^': if (!fx.appendMode) fx.header.title = Trim(rest); return true;
+    case '$':
+        if (!fx.appendMode && fx.header.parameters.empty()) fx.header.parameters = rest;
+        return true;
+    case '=': if (!fx.appendMode) fx.header.equalsText = rest; return true;
+    case 'I': if (!fx.appendMode) fx.header.iText = Trim(rest); return true;
+    case kDegree: fx.formatVersion = ReadFormatVersion(rest, fx.locale); return true;
+    case ':': fx.header.embeddedNames.push_back(rest); return true;
+    case 'V':
+        if (line.size() < 2 || !IsLetter(line[1])) return false;
+        if (!fx.appendMode) {
+            const char* letters = ScriptHeader::kVersionLetters;
+            if (const char* at = std::strchr(letters, line[1]); at != nullptr && line[1] != '\0') {
+                fx.header.versionInfo[static_cast<size_t>(at - letters)] = Trim(line.substr(2));
+            }
+        }
+        return true;
+    default: return false;
+    }
+}
+
+// Drops the code-0 statements at the end; statement 0 stays unless it is the only one.
+void TrimTrailingEmptyStatements(StatementTable& table) {
+    if (table.empty()) return;
+    size_t last = table.size() - 1;
+    while (last > 0 && table[last].code == 0) --last;
+    if (table.size() == 1 && table[0].code == 0) {
+        table.clear();
+        return;
+    }
+    table.resize(last + 1);
+}
+
+} // namespace
+
+void ConvertLegacyStatement(Statement& statement) {
+    if (statement.code != 9) return;
+    statement.code = 3;
+    const size_t bar = statement.text.find('|');
+    if (bar == std::string::npos) {
+        statement.text += "|F3";
+    } else {
+        statement.text.replace(bar + 1, std::string::npos, "F3");
+    }
+}
+
+bool LoadScript(Runtime& rt, const std::string& name, int32_t start) {
+    if (name.empty()) return false;
+
+    const std::string path = LocateFile(rt, name);
+    if (!PathExists(rt, path)) {
+        rt.host.ShowMessage("Skript\r\n" + name + "\r\nnicht gefunden!", "Ladefehler", mb::kIconExclamation);
+        return false;
+    }
+
+    const bool appendMode = start < 0;
+    if (!appendMode) rt.statements.clear();
+
+    std::string error;
+    std::unique_ptr<InputFile> file;
+    const uint64_t offset = appendMode ? 0 : static_cast<uint64_t>(start) - 1;
+    if (start == 0) {
+        error = kBadPositionText;
+    } else {
+        file = rt.host.Files().OpenRead(path, offset, error);
+    }
+    if (!file) {
+        rt.host.ShowMessage(error, "Fehler beim Laden!", mb::kIconStop);
+        return false;
+    }
+    ByteReader reader(std::move(file), offset);
+
+    rt.header = ScriptHeader{};
+    rt.header.path = path;
+    rt.header.title = path;
+    float formatVersion = 0.0f;
+    const Locale locale = rt.host.UserLocale();
+    LineEffects fx{rt.header, appendMode, formatVersion, locale};
+
+    bool sawEmptyLine = false;
+    std::string line;
+    while (reader.ReadLine(line)) {
+        if (line.empty()) {
+            sawEmptyLine = true;
+            break;
+        }
+        if (static_cast<int>(rt.statements.size()) > kMaxStatementNumber) {
+            // The table is full. The rest of the script text is passed over up to its empty
+            // line, so that the embedded files behind it are still found where they are.
+            continue;
+        }
+        UnscrambleLine(line);
+        if (ApplyHeaderLine(line, fx)) continue;
+        rt.statements.push_back(ParseStatementLine(std::move(line), formatVersion));
+    }
+
+    if (sawEmptyLine && !reader.AtEnd() && start >= 1) {
+        ExtractEmbeddedFiles(rt, path, reader.Position());
+    }
+
+    TrimTrailingEmptyStatements(rt.statements);
+    rt.randomSeed = static_cast<uint32_t>(rt.host.SecondsSinceMidnight());
+    return true;
+}
+
+} // namespace nudge

@@ -1,0 +1,91 @@
+// An in-memory platform for unit tests: files keyed by Windows path (case-insensitive), message
+// boxes recorded and answered from a queue, a tick counter the test moves, and EndProcess as an
+// exception.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/host.h"
+#include "core/text.h"
+#include "start/end_program.h"
+
+namespace nudge::test {
+
+class FakeFiles final : public FileSystem {
+public:
+    struct Entry {
+        std::string bytes;
+        bool directory = false;
+    };
+
+    void Put(const std::string& path, std::string bytes) { entries_[Key(path)] = {std::move(bytes), false}; names_[Key(path)] = path; }
+    void PutDirectory(const std::string& path) { entries_[Key(path)] = {{}, true}; names_[Key(path)] = path; }
+    bool Has(const std::string& path) const { return entries_.count(Key(path)) != 0; }
+    const std::string& Bytes(const std::string& path) const { return entries_.at(Key(path)).bytes; }
+    // Every file path currently stored (not directories).
+    std::vector<std::string> Files() const;
+
+    std::unique_ptr<InputFile> OpenRead(const std::string& path, uint64_t offset, std::string& error) override;
+    std::unique_ptr<OutputFile> OpenNew(const std::string& path) override;
+    std::unique_ptr<OutputFile> OpenAppend(const std::string& path) override;
+    bool Remove(const std::string& path) override { return entries_.erase(Key(path)) != 0; }
+    std::optional<std::string> FirstMatch(const std::string& pattern) override;
+    std::string NewTempFile() override;
+    std::string WindowsDir() override { return windowsDir; }
+    std::string SystemDir() override { return systemDir; }
+    std::string ProgramDir() override { return programDir; }
+
+    std::string windowsDir = "C:\\WINDOWS";
+    std::string systemDir = "C:\\WINDOWS\\SYSTEM32";
+    std::string programDir = "C:\\NUDGE";
+    std::string tempDir = "C:\\TEMP";
+    int nextTempNumber = 1;
+    bool tempFails = false;
+    std::vector<size_t> writeSizes;  // sizes of every Write call, in order
+
+private:
+    static std::string Key(const std::string& path) { return UpperCase(path); }
+    std::map<std::string, Entry> entries_;
+    std::map<std::string, std::string> names_;  // key -> path as written
+};
+
+class FakeHost final : public Host {
+public:
+    struct Shown {
+        std::string text;
+        std::string caption;
+        unsigned style;
+    };
+
+    FileSystem& Files() override { return files; }
+    std::string EnvironmentVariable(const std::string& name) override;
+    Locale UserLocale() override { return locale; }
+    int SecondsSinceMidnight() override { return 3661; }
+    int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override;
+    uint64_t TickMs() override { return ticks; }
+    void PumpMessages() override;
+    void LoadHiddenForm() override { ++hiddenFormLoads; }
+    void UnloadStatusWindow() override { ++statusUnloads; }
+    void UnloadDialogWindows() override { ++dialogUnloads; }
+    void SetNormalMousePointer() override {}
+    [[noreturn]] void EndProcess(int exitCode) override { throw ProgramEnded{exitCode}; }
+
+    FakeFiles files;
+    Locale locale = Locale::German();
+    std::map<std::string, std::string> environment;
+    std::vector<Shown> shown;
+    std::deque<int> answers;  // answers of the next message boxes; OK when empty
+    uint64_t ticks = 0;
+    int pumps = 0;
+    int hiddenFormLoads = 0;
+    int statusUnloads = 0;
+    int dialogUnloads = 0;
+    // Runs inside PumpMessages, standing in for a window message that arrives there.
+    std::function<void()> onPump;
+};
+
+} // namespace nudge::test

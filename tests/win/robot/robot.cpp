@@ -1,0 +1,265 @@
+#include "robot.h"
+
+#include "platform/win32/wide.h"
+
+#include <wchar.h>
+
+#include <string_view>
+
+namespace nudge::robot {
+namespace {
+
+using nudge::win32::Narrow;
+using nudge::win32::Widen;
+
+constexpr DWORD kPollMs = 20;
+// How long a message to a control may take before the control counts as not answering; keeps a
+// hung window from hanging the test that drives it.
+constexpr UINT kAnswerMs = 5000;
+
+// Top-level titles are read with InternalGetWindowText, which never sends a message, so a busy
+// or hung window cannot block the search. Titles longer than this are cut, which only matters
+// for titles nobody would search for.
+constexpr int kMaxTitle = 4096;
+
+bool SendTimed(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR* result) {
+    DWORD_PTR dummy = 0;
+    return SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                               kAnswerMs, result ? result : &dummy) != 0;
+}
+
+// WM_GETTEXT rather than GetWindowTextW: for windows of another process GetWindowTextW returns
+// only the stored caption, never the content of an edit control.
+bool ReadText(HWND window, std::wstring* text) {
+    DWORD_PTR length = 0;
+    if (!SendTimed(window, WM_GETTEXTLENGTH, 0, 0, &length)) return false;
+    std::wstring buffer(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendTimed(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                   &copied)) {
+        return false;
+    }
+    buffer.resize(copied < buffer.size() ? copied : buffer.size() - 1);
+    *text = std::move(buffer);
+    return true;
+}
+
+std::wstring TopLevelTitle(HWND window) {
+    std::wstring buffer(kMaxTitle, L'\0');
+    int length = InternalGetWindowText(window, buffer.data(), kMaxTitle);
+    buffer.resize(length > 0 ? length : 0);
+    return buffer;
+}
+
+bool HasClass(HWND window, const wchar_t* className) {
+    wchar_t name[64] = {};
+    if (GetClassNameW(window, name, 64) == 0) return false;
+    return _wcsicmp(name, className) == 0;
+}
+
+// Every descendant of `window` in the order EnumChildWindows reports them (z-order, depth first).
+std::vector<HWND> Descendants(HWND window) {
+    std::vector<HWND> found;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM param) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(param)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+LONG StyleOf(HWND window) {
+    return GetWindowLongW(window, GWL_STYLE);
+}
+
+bool IsImageStatic(HWND control) {
+    LONG type = StyleOf(control) & SS_TYPEMASK;
+    return type == SS_ICON || type == SS_BITMAP || type == SS_ENHMETAFILE;
+}
+
+// A control the user can see and operate.
+bool IsUsable(HWND control) {
+    return IsWindowVisible(control) && IsWindowEnabled(control);
+}
+
+HWND FindById(HWND window, int id) {
+    if (HWND direct = GetDlgItem(window, id)) return direct;
+    for (HWND child : Descendants(window)) {
+        if (GetDlgCtrlID(child) == id) return child;
+    }
+    return nullptr;
+}
+
+// The click goes to the control's parent as the notification a real click produces:
+// WM_COMMAND with BN_CLICKED, the control id and the control's HWND, posted, not sent.
+//
+// Why not BM_CLICK: BM_CLICK makes the button simulate a mouse press and release on itself, and
+// the documentation warns that it can fail when the dialog is not the active window. Under Wine
+// it did work in our trials, active window or not, but end-to-end tests must not depend on which
+// window happens to be active. Sending it would also block the robot until the click handler
+// returns, which never happens while the handler shows a modal dialog.
+//
+// Posting BN_CLICKED reaches ordinary window procedures, dialog procedures and MessageBox alike
+// (MessageBox ends with the id of the button whose BN_CLICKED it receives), regardless of focus
+// and activation, and never blocks the robot. It bypasses the button's own mouse handling, so the
+// robot checks visibility and enabled state itself, and check boxes or radio buttons do not
+// change their check state; the robot is meant for push buttons.
+bool Click(HWND control) {
+    if (!control || !IsUsable(control)) return false;
+    HWND parent = GetParent(control);
+    if (!parent) return false;
+    int id = GetDlgCtrlID(control);
+    return PostMessageW(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(control)) != 0;
+}
+
+std::vector<std::string> TextsOfClass(HWND window, const wchar_t* className, bool skipImages,
+                                      bool skipEmpty) {
+    std::vector<std::string> texts;
+    for (HWND child : Descendants(window)) {
+        if (!HasClass(child, className) || !IsWindowVisible(child)) continue;
+        if (skipImages && IsImageStatic(child)) continue;
+        std::wstring text;
+        if (!ReadText(child, &text)) continue;
+        if (skipEmpty && text.empty()) continue;
+        texts.push_back(Narrow(text));
+    }
+    return texts;
+}
+
+} // namespace
+
+std::string StripAccelerators(const std::string& caption) {
+    std::string out;
+    out.reserve(caption.size());
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            // "&&" is a literal "&"; a single "&" only marks the next character.
+            if (i + 1 < caption.size() && caption[i + 1] == '&') {
+                out.push_back('&');
+                ++i;
+            }
+            continue;
+        }
+        out.push_back(caption[i]);
+    }
+    return out;
+}
+
+HWND WaitForWindow(const std::string& title, DWORD timeoutMs, DWORD processId) {
+    struct Search {
+        std::wstring title;
+        DWORD processId;
+        HWND found;
+    } search{Widen(title), processId, nullptr};
+
+    ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        EnumWindows(
+            [](HWND window, LPARAM param) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(param);
+                if (!IsWindowVisible(window)) return TRUE;
+                if (s->processId != 0) {
+                    DWORD owner = 0;
+                    GetWindowThreadProcessId(window, &owner);
+                    if (owner != s->processId) return TRUE;
+                }
+                if (TopLevelTitle(window) != s->title) return TRUE;
+                s->found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (search.found) return search.found;
+        if (GetTickCount64() >= deadline) return nullptr;
+        Sleep(kPollMs);
+    }
+}
+
+bool WaitForWindowGone(HWND window, DWORD timeoutMs) {
+    ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (!IsWindow(window) || !IsWindowVisible(window)) return true;
+        if (GetTickCount64() >= deadline) return false;
+        Sleep(kPollMs);
+    }
+}
+
+std::vector<std::string> StaticTexts(HWND window) {
+    return TextsOfClass(window, L"Static", /*skipImages=*/true, /*skipEmpty=*/true);
+}
+
+std::vector<std::string> ButtonCaptions(HWND window) {
+    return TextsOfClass(window, L"Button", /*skipImages=*/false, /*skipEmpty=*/false);
+}
+
+bool PressButton(HWND window, const std::string& caption) {
+    std::wstring wanted = Widen(caption);
+    std::string wantedBare = StripAccelerators(caption);
+    for (HWND child : Descendants(window)) {
+        if (!HasClass(child, L"Button") || !IsUsable(child)) continue;
+        std::wstring text;
+        if (!ReadText(child, &text)) continue;
+        if (text == wanted || StripAccelerators(Narrow(text)) == wantedBare) {
+            return Click(child);
+        }
+    }
+    return false;
+}
+
+bool PressButtonId(HWND window, int id) {
+    return Click(FindById(window, id));
+}
+
+bool TypeText(HWND window, int controlId, const std::string& text) {
+    HWND edit = nullptr;
+    if (controlId != 0) {
+        edit = FindById(window, controlId);
+    } else {
+        for (HWND child : Descendants(window)) {
+            if (HasClass(child, L"Edit") && IsWindowVisible(child)) {
+                edit = child;
+                break;
+            }
+        }
+    }
+    // A user cannot type into a disabled or read-only field.
+    if (!edit || !IsUsable(edit) || (StyleOf(edit) & ES_READONLY)) return false;
+
+    // Typing continues after the text already there, wherever the caret was left.
+    DWORD_PTR length = 0;
+    if (!SendTimed(edit, WM_GETTEXTLENGTH, 0, 0, &length)) return false;
+    if (!SendTimed(edit, EM_SETSEL, length, length, nullptr)) return false;
+
+    // Sent rather than posted so that, when TypeText returns, the control holds the text and the
+    // owner has seen every EN_CHANGE; the timeout keeps a blocked owner from hanging the robot.
+    std::wstring wide = Widen(text);
+    for (size_t i = 0; i < wide.size(); ++i) {
+        wchar_t ch = wide[i];
+        if (ch == L'\r' && i + 1 < wide.size() && wide[i + 1] == L'\n') continue;
+        if (ch == L'\n') ch = L'\r'; // Enter produces a carriage return.
+        // lParam: repeat count 1, as for a single key press.
+        if (!SendTimed(edit, WM_CHAR, ch, 1, nullptr)) return false;
+    }
+    return true;
+}
+
+std::string ControlText(HWND window, int controlId) {
+    HWND control = FindById(window, controlId);
+    std::wstring text;
+    if (!control || !ReadText(control, &text)) return {};
+    return Narrow(text);
+}
+
+std::string WindowText(HWND window) {
+    std::wstring text;
+    if (!ReadText(window, &text)) return {};
+    return Narrow(text);
+}
+
+bool CloseWindow(HWND window) {
+    return IsWindow(window) && PostMessageW(window, WM_CLOSE, 0, 0) != 0;
+}
+
+} // namespace nudge::robot

@@ -1,0 +1,59 @@
+// A small "robot" for end-to-end tests: finds the runtime's windows and drives their controls
+// the way a user would (reading texts, pressing buttons, typing, closing).
+//
+// All text is Windows-1252 in std::string, like the runtime's own text; conversion to and from
+// the UTF-16 of the W functions happens inside. Texts of controls are read with WM_GETTEXT, so
+// the functions also work on windows of another process.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace nudge::robot {
+
+// Polls the top-level windows about every 20 ms until a visible one whose title equals `title`
+// exactly (case-sensitive, no prefix match) shows up. With a non-zero `processId` only windows
+// of that process count. Returns nullptr when `timeoutMs` passes without a match.
+HWND WaitForWindow(const std::string& title, DWORD timeoutMs, DWORD processId = 0);
+
+// Polls until `window` is destroyed or hidden; false when it is still shown after `timeoutMs`.
+bool WaitForWindowGone(HWND window, DWORD timeoutMs);
+
+// Texts of the visible "Static" controls of `window` (all descendants, in z-order, which for
+// dialogs is the order of the template). Empty texts and image statics (icons, bitmaps,
+// metafiles) are left out.
+std::vector<std::string> StaticTexts(HWND window);
+
+// Captions of the visible "Button" controls of `window`, in z-order, "&" accelerators kept.
+std::vector<std::string> ButtonCaptions(HWND window);
+
+// Clicks the first visible, enabled "Button" whose caption equals `caption`, either literally or
+// once the "&" accelerator marks are removed from both ("OK" and "&OK" both press "&OK").
+// The click is asynchronous: it has happened once the window's thread has handled it.
+bool PressButton(HWND window, const std::string& caption);
+
+// Clicks the visible, enabled control with the id `id` (a descendant of `window`).
+bool PressButtonId(HWND window, int id);
+
+// Types `text` into an edit control, one WM_CHAR per character, at the end of the text already
+// there; the owner sees an EN_CHANGE per character as with real typing. "\n" is typed as Enter.
+// `controlId == 0` picks the first visible Edit control. Returns once every character has been
+// handled; false when the control is missing or stops answering.
+bool TypeText(HWND window, int controlId, const std::string& text);
+
+// Text of the descendant control with the id `controlId`, or "" when there is none.
+std::string ControlText(HWND window, int controlId);
+
+// The text of any window (title of a top-level window, caption or content of a control).
+std::string WindowText(HWND window);
+
+// Asks `window` to close by posting WM_CLOSE, as the close box of the title bar does.
+// Note: call it qualified (robot::CloseWindow); the Win32 function of the same name minimizes.
+bool CloseWindow(HWND window);
+
+// `caption` without "&" accelerator marks; "&&" stands for a literal "&".
+std::string StripAccelerators(const std::string& caption);
+
+} // namespace nudge::robot

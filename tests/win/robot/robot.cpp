@@ -4,8 +4,6 @@
 
 #include <wchar.h>
 
-#include <string_view>
-
 namespace nudge::robot {
 namespace {
 

@@ -1,0 +1,152 @@
+// The Win32 side of file access and of the loader, on Wine's real file system.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "core/runtime.h"
+#include "platform/win32/hidden_form.h"
+#include "platform/win32/wide.h"
+#include "platform/win32/win32_files.h"
+#include "platform/win32/win32_host.h"
+#include "start/embedded_files.h"
+#include "start/end_program.h"
+#include "start/loader.h"
+#include "start/locate_file.h"
+
+namespace nudge::win32 {
+namespace {
+
+// A fresh directory under the temporary directory, removed with everything in it afterwards.
+class TempDirTest : public ::testing::Test {
+protected:
+    Win32Files files;
+    std::string dir;
+
+    void SetUp() override {
+        const std::string temp = files.NewTempFile();
+        ASSERT_FALSE(temp.empty());
+        files.Remove(temp);
+        dir = temp + ".d";
+        ASSERT_TRUE(::CreateDirectoryW(Widen(dir).c_str(), nullptr));
+    }
+    void TearDown() override { RemoveTree(dir); }
+
+    static void RemoveTree(const std::string& path) {
+        WIN32_FIND_DATAW data;
+        HANDLE find = ::FindFirstFileW(Widen(path + "\\*").c_str(), &data);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                const std::string name = Narrow(data.cFileName);
+                if (name == "." || name == "..") continue;
+                const std::string full = path + "\\" + name;
+                ::SetFileAttributesW(Widen(full).c_str(), FILE_ATTRIBUTE_NORMAL);
+                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                    RemoveTree(full);
+                } else {
+                    ::DeleteFileW(Widen(full).c_str());
+                }
+            } while (::FindNextFileW(find, &data));
+            ::FindClose(find);
+        }
+        ::RemoveDirectoryW(Widen(path).c_str());
+    }
+
+    void Write(const std::string& path, const std::string& bytes) {
+        auto out = files.OpenNew(path);
+        ASSERT_TRUE(out);
+        ASSERT_TRUE(out->Write(bytes));
+    }
+
+    std::string Read(const std::string& path, uint64_t offset = 0) {
+        std::string error;
+        auto in = files.OpenRead(path, offset, error);
+        if (!in) return "<" + error + ">";
+        std::string all;
+        char buffer[4096];
+        while (size_t n = in->Read(buffer, sizeof buffer)) all.append(buffer, n);
+        return all;
+    }
+};
+
+TEST_F(TempDirTest, ReadsWritesAndAppendsFilesWithGermanNames) {
+    const std::string name = dir + "\\Gr\xFC\xDF" "e \x80.txt";
+    Write(name, "eins\r\n");
+    auto more = files.OpenAppend(name);
+    ASSERT_TRUE(more);
+    ASSERT_TRUE(more->Write("zwei"));
+    more.reset();
+    EXPECT_EQ(Read(name), "eins\r\nzwei");
+    EXPECT_EQ(Read(name, 6), "zwei");
+    EXPECT_EQ(files.FirstMatch(dir + "\\GR\xDC\xDF" "E*.TXT"), std::optional<std::string>("Gr\xFC\xDF" "e \x80.txt"));
+    EXPECT_TRUE(files.Remove(name));
+    EXPECT_FALSE(files.FirstMatch(name).has_value());
+}
+
+TEST_F(TempDirTest, MissingFileGivesTheSystemsErrorText) {
+    std::string error;
+    EXPECT_EQ(files.OpenRead(dir + "\\fehlt.ngs", 0, error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\r'), std::string::npos);
+}
+
+TEST_F(TempDirTest, ListingIncludesHiddenSystemEntriesAndDirectories) {
+    const std::string hidden = dir + "\\versteckt.dat";
+    Write(hidden, "x");
+    ASSERT_TRUE(::SetFileAttributesW(Widen(hidden).c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(::CreateDirectoryW(Widen(dir + "\\Unterordner").c_str(), nullptr));
+    EXPECT_EQ(files.FirstMatch(dir + "\\VERSTECKT.DAT"), std::optional<std::string>("versteckt.dat"));
+    EXPECT_EQ(files.FirstMatch(dir + "\\unter*"), std::optional<std::string>("Unterordner"));
+    EXPECT_FALSE(files.FirstMatch(dir + "\\nichts*").has_value());
+}
+
+TEST_F(TempDirTest, SystemDirectoriesAndTemporaryFiles) {
+    EXPECT_GT(files.WindowsDir().size(), 3u);
+    EXPECT_EQ(files.SystemDir().rfind(files.WindowsDir(), 0), 0u);
+    EXPECT_TRUE(files.FirstMatch(files.ProgramDir() + "\\win_tests.exe").has_value());
+    const std::string temp = files.NewTempFile();
+    ASSERT_FALSE(temp.empty());
+    EXPECT_EQ(Read(temp), "");  // created empty
+    EXPECT_NE(temp.find("\\TMP"), std::string::npos);
+    files.Remove(temp);
+}
+
+TEST_F(TempDirTest, LoaderExtractsAndProgramEndRemovesEmbeddedFiles) {
+    Win32Host host(::GetModuleHandleW(nullptr));
+    Runtime rt(host);
+    const std::string payload = std::string("\x00\x01\xFF\r\n", 5) + std::string(70000, 'p');
+    auto le = [](uint32_t n) {
+        return std::string{static_cast<char>(n & 0xFF), static_cast<char>(n >> 8 & 0xFF),
+                           static_cast<char>(n >> 16 & 0xFF), static_cast<char>(n >> 24 & 0xFF)};
+    };
+    const std::string script = ":Musik.WAV\r\n:liesmich.txt\r\n3\tHallo\r\n\r\n" + le(static_cast<uint32_t>(payload.size())) +
+                               payload + le(5) + "Hallo";
+    Write(dir + "\\Test.NGS", script);
+
+    ASSERT_TRUE(LoadScript(rt, dir + "\\test.ngs", 1));
+    EXPECT_EQ(rt.header.path, dir + "\\test.ngs");
+    ASSERT_EQ(rt.extractedFiles.size(), 3u);
+    EXPECT_EQ(Read(rt.extractedFiles[1]), payload);
+    EXPECT_EQ(Read(rt.extractedFiles[2]), "Hallo");
+    EXPECT_EQ(LocateFile(rt, "MUSIK.wav"), rt.extractedFiles[1]);
+
+    // A name without a directory is found beside the script, in the case the disk stores.
+    Write(dir + "\\Daten.Txt", "d");
+    EXPECT_EQ(LocateFile(rt, "DATEN.TXT"), dir + "\\Daten.Txt");
+
+    DeleteExtractedFiles(rt);
+    EXPECT_FALSE(PathExists(rt, rt.extractedFiles[1]));
+    EXPECT_FALSE(PathExists(rt, rt.extractedFiles[2]));
+}
+
+TEST(HiddenForm, ExistsHiddenWithItsTitle) {
+    HiddenForm form;
+    ASSERT_TRUE(form.Load(::GetModuleHandleW(nullptr)));
+    HWND first = form.Handle();
+    ASSERT_TRUE(form.Load(::GetModuleHandleW(nullptr)));
+    EXPECT_EQ(form.Handle(), first);  // loading twice keeps the one window
+    EXPECT_EQ(::FindWindowW(nullptr, L"F_WSSonst"), first);
+    EXPECT_FALSE(::IsWindowVisible(first));
+}
+
+} // namespace
+} // namespace nudge::win32

@@ -6,6 +6,8 @@
 #include "fake_host.h"
 #include "script_builder.h"
 #include "start/loader.h"
+#include "vars/expand_text.h"
+#include "vars/variable_table.h"
 
 namespace {
 
@@ -52,6 +54,49 @@ void BM_DispatchStatements(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_DispatchStatements)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+void BM_ExpandFiveReferences(benchmark::State& state) {
+    FakeHost host;
+    nudge::Runtime rt(host);
+    for (const char* name : {"Kunde", "Anzahl", "Preis", "Datum", "Ort"}) nudge::SetVariable(rt, name, "Wert von x");
+    for (int i = 0; i < 200; ++i) nudge::SetVariable(rt, "Var" + std::to_string(i), "x");
+    const std::string text = "Kunde [Kunde] bestellt [Anzahl] St\xFC" "ck zu [Preis] Euro am [Datum] in [Ort].";
+    std::string work;
+    for (auto _ : state) {
+        work = text;
+        nudge::ExpandText(rt, work);
+        benchmark::DoNotOptimize(work.data());
+    }
+}
+BENCHMARK(BM_ExpandFiveReferences);
+
+// A counter loop of the kind scripts run: "n=[n]+1|C" (command 22 computing) and a loop end that
+// jumps back while n is below the pass count. The loop end here is a stand-in handler that
+// reads n, so the figure is what the interpreter spends on dispatch, expansion, evaluation and
+// the variable store per statement.
+nudge::Flow LoopBack(nudge::CommandContext& ctx) {
+    static const double passes = 1e6;
+    const double n = std::stod(nudge::GetVariable(ctx.rt, "N"));
+    if (n < passes) ctx.frame.current = -1;
+    return n < passes ? nudge::Flow::Next : nudge::Flow::Stop;
+}
+
+void BM_CounterLoop(benchmark::State& state) {
+    FakeHost host;
+    nudge::Runtime rt(host);
+    rt.locale = nudge::Locale::English();
+    rt.commands.Register(34, &LoopBack);
+    rt.statements = {{22, "n=[n]+1|C", 0}, {34, "", 0}, {19, "Ende", 0}};
+    int64_t statements = 0;
+    for (auto _ : state) {
+        nudge::SetVariable(rt, "n", "0");
+        int16_t mode = nudge::run_mode::kHandler;
+        nudge::ExecuteStatements(rt, 0, mode);
+        statements += 2'000'000;
+    }
+    state.counters["statements/s"] = benchmark::Counter(static_cast<double>(statements), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CounterLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

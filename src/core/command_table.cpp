@@ -1,5 +1,8 @@
 #include "core/command_table.h"
 
+#include "core/flow_commands.h"
+#include "vars/variable_commands.h"
+
 namespace nudge {
 namespace {
 
@@ -24,25 +27,24 @@ CommandHandler CommandTable::Find(CommandCode code) const {
 //
 // Commands not built yet, which therefore still do nothing when executed:
 //    2 video playback          3 message box             4 run a program
-//    5 condition with actions  6 jump                    7 string function
 //    8 write a text file      10 input box              11 directories
 //   12 copy files             13 read registry          14 sound playback
-//   15 shapes                 16 file manipulation      17 else branch
-//   20 send keystrokes        21 shutdown               22 set a variable
-//   23 directory chooser      24 file dialog            25 error-message switch
+//   15 shapes                 16 file manipulation      20 send keystrokes
+//   21 shutdown               23 directory chooser      24 file dialog
 //   26 write registry         27 read INI               28 write INI
-//   29 if block               30 window control         31 wait
-//   32 install a font         33 loop start             34 loop end
+//   30 window control         31 wait                   32 install a font
 //   35 file search            36 printer text           37 mouse simulation
 //   38 dialog element         39 dialog window          40 window text
 //   41 status window          42 Start-menu entry       43 Program Manager
-//   44 call subroutine        45 return                 46 serial port
-//   47 read a text file       48 DDE client             49 font dialog
-//   50 window menu            51 picture output         52 list contents
-//   53 call a function        54 popup menu             55 variable sets
+//   46 serial port            47 read a text file       48 DDE client
+//   49 font dialog            50 window menu            51 picture output
+//   52 list contents          53 call a function        54 popup menu
 //   56 taskbar icon
 // Each subsystem registers its handlers here (portable ones) or in the Win32 layer's
 // registration, and takes its codes off this list.
-void RegisterCoreCommands(CommandTable& /*table*/) {}
+void RegisterCoreCommands(CommandTable& table) {
+    RegisterFlowCommands(table);
+    RegisterVariableCommands(table);
+}
 
 } // namespace nudge

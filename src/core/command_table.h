@@ -18,6 +18,7 @@ struct ExecutionFrame {
     int last = 0;            // statement count - 1 at entry
     int16_t& mode;           // shared with the caller: commands 44 and 45 change it
     int optionPosition = 0;  // walked by NextOption in commands 5, 33 and 41
+    float loopEnd = 0;       // end value of the loop commands, kept from one loop start to the next
 };
 
 // What a handler tells the loop when it returns.

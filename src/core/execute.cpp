@@ -65,8 +65,11 @@ void ExecuteStatements(Runtime& rt, int start, int16_t& mode) {
             const Statement& st = rt.statements[frame.current];
             const CommandCode code = st.code;
             if (code != 1 && !st.Disabled()) {
-                std::string text = code == 22 ? st.text
-                                              : ReplaceAll(ExpandText(rt, st.text), lineBreak, kCrLf);
+                std::string text = st.text;
+                if (code != 22) {
+                    ExpandText(rt, text);
+                    if (text.find(kPilcrow) != std::string::npos) text = ReplaceAll(text, lineBreak, kCrLf);
+                }
                 rt.trace.Record(frame.current, code, text);
                 flow = Dispatch(rt, frame, code, std::move(text));
                 if (flow == Flow::Next && rt.errorPending && StopsOnPendingError(code)) flow = Flow::Stop;

@@ -49,17 +49,23 @@ public:
     virtual std::string SystemDir() = 0;
     // Directory of the running executable, without a trailing "\".
     virtual std::string ProgramDir() = 0;
+    // Full path of the running executable.
+    virtual std::string ProgramPath() = 0;
+    virtual std::optional<uint64_t> FileSize(const std::string& path) = 0;
 };
 
 // Message box styles and answers; the values are the platform's (MB_ / ID constants), because
 // scripts write them as numbers.
 namespace mb {
 inline constexpr unsigned kOk = 0x00;
+inline constexpr unsigned kYesNoCancel = 0x03;
 inline constexpr unsigned kIconStop = 0x10;
 inline constexpr unsigned kIconQuestion = 0x20;
 inline constexpr unsigned kIconExclamation = 0x30;
 inline constexpr unsigned kIconInformation = 0x40;
 inline constexpr int kAnswerOk = 1;
+inline constexpr int kAnswerCancel = 2;
+inline constexpr int kAnswerNo = 7;
 inline constexpr int kAnswerYes = 6;
 } // namespace mb
 
@@ -71,6 +77,12 @@ public:
     virtual std::string EnvironmentVariable(const std::string& name) = 0;
     virtual Locale UserLocale() = 0;
     virtual int SecondsSinceMidnight() = 0;
+    // Twips per pixel of the screen, horizontally (15 at 96 dots per inch).
+    virtual double TwipsPerPixelX() = 0;
+    // A system colour (GetSysColor) as 0x00BBGGRR.
+    virtual uint32_t SystemColour(int index) = 0;
+    // Text from the user's OEM code page (850 on German systems) into Windows-1252.
+    virtual std::string OemToAnsi(std::string_view text) = 0;
 
     // A modal message box with the platform's look; returns the answer (mb::kAnswer*).
     virtual int ShowMessage(const std::string& text, const std::string& caption,
@@ -80,6 +92,17 @@ public:
     virtual uint64_t TickMs() = 0;
     // Lets every pending window message run (events, timers, painting).
     virtual void PumpMessages() = 0;
+
+    // Writes a text as the default value of a registry key given as "HCR\\key" and the like;
+    // false when that is not possible (missing rights are not reported to the user).
+    virtual bool WriteRegistryDefault(const std::string& key, const std::string& value) = 0;
+
+    // Arms the one-shot timer that calls RunDeferred the next time window messages run.
+    virtual void ArmDeferredTimer() = 0;
+    // Switches off the wait timer and the interval timer.
+    virtual void StopTimers() = 0;
+    // The hourglass while the runtime is busy (after a question box).
+    virtual void SetBusyMousePointer() = 0;
 
     // The hidden window that carries the shared timers and DDE cells.
     virtual void LoadHiddenForm() = 0;

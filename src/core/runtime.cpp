@@ -1,8 +1,13 @@
 #include "core/runtime.h"
 
+#include "vars/system_names.h"
+
 namespace nudge {
 
-Runtime::Runtime(Host& h) : host(h) { RegisterCoreCommands(commands); }
+Runtime::Runtime(Host& h) : host(h), locale(h.UserLocale()) {
+    RegisterCoreCommands(commands);
+    RegisterSystemNames(names);
+}
 
 void Runtime::ResetRunWideValues() {
     values = RunWideValues{};

@@ -3,15 +3,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <variant>
+#include <unordered_map>
 #include <vector>
 
 #include "core/command_table.h"
 #include "core/host.h"
+#include "core/random.h"
 #include "core/run_values.h"
 #include "core/statement.h"
 #include "core/trace.h"
 #include "start/script_header.h"
+#include "vars/locale.h"
+#include "vars/name_chain.h"
+#include "vars/variable_table.h"
 
 namespace nudge {
 
@@ -35,6 +43,15 @@ public:
     // Temporary files holding the embedded files, numbered like header.embeddedNames.
     std::vector<std::string> extractedFiles{std::string()};
 
+    // The user's number and date conventions, read once at start.
+    Locale locale;
+    Random random;
+
+    VariableTable variables;
+    // The save slot of command 55; empty when nothing is saved.
+    std::vector<VariableRow> savedVariables;
+    NameChain names;
+
     RunWideValues values;
     RunState runState;
     std::vector<int16_t> callStack;
@@ -47,9 +64,44 @@ public:
     bool errorPending = false;
     uint32_t randomSeed = 0;
 
+    // Set while RaiseEvent runs a handler.
+    bool handlerActive = false;
+    // The request the one-shot timer carries out next (see PostDeferred).
+    std::optional<std::variant<std::string, int>> deferred;
+
+    // Clean-up steps of subsystems that hold something outside the process; program end calls
+    // each that is set, in its place among the other steps.
+    struct EndHooks {
+        std::function<void()> removeTaskbarIcon;
+        std::function<void()> stopSound;
+        std::function<void()> endPrintJob;
+        std::function<void()> closeSerialPort;
+    } endHooks;
+    // The temporary file handed out by "TEMPDATEI"; deleted at program end.
+    std::string tempDateiFile;
+
+    // Interval jumps: the raw text of the statement that requested them and the interval.
+    struct IntervalJump {
+        std::string text;
+        int milliseconds = 1000;
+        bool on = false;
+    } interval;
+
+    // Label name (upper case) -> first enabled label statement; rebuilt when the table changes.
+    struct LabelCache {
+        const Statement* table = nullptr;
+        size_t count = 0;
+        std::unordered_map<std::string, int> labels;
+    } labelCache;
+
     // Tick of the last time pending window messages ran; see PumpIfDue.
     uint64_t lastPumpTick = 0;
     bool endingProgram = false;
+
+    // A message box; an empty caption means the application title.
+    int Message(const std::string& text, const std::string& caption, unsigned style) {
+        return host.ShowMessage(text, caption.empty() ? appTitle : caption, style);
+    }
 
     // Puts every run-wide value back to its value after a fresh run.
     void ResetRunWideValues();

@@ -2,9 +2,22 @@
 
 #include <cstdlib>
 
+#include "core/events.h"
 #include "core/runtime.h"
 
 namespace nudge {
+namespace {
+
+void RunHook(const std::function<void()>& hook) {
+    if (!hook) return;
+    try {
+        hook();
+    } catch (...) {
+        // Each clean-up step ignores its own failure.
+    }
+}
+
+} // namespace
 
 void UnloadDialogWindows(Runtime& rt) { rt.host.UnloadDialogWindows(); }
 
@@ -14,15 +27,22 @@ void DeleteExtractedFiles(Runtime& rt) {
     }
 }
 
-void EndProgram(Runtime& rt, int /*announcement*/) {
-    // The "Programm_Abbruch" announcement, the taskbar icon, the timers, sound, the printer job,
-    // "TEMPDATEI" and the serial port join these steps as their subsystems arrive.
+void EndProgram(Runtime& rt, int announcement) {
+    const bool first = !rt.endingProgram;
     rt.endingProgram = true;
+    // The script's last word; a handler that waits only suspends itself, the end goes on.
+    if (announcement == 1 && first) RaiseEvent(rt, "Programm_Abbruch", EventKind::Queued);
+    RunHook(rt.endHooks.removeTaskbarIcon);
     rt.values.eventsEnabled = false;
     rt.values.abort = true;
+    rt.host.StopTimers();
     UnloadDialogWindows(rt);
+    RunHook(rt.endHooks.stopSound);
     rt.host.SetNormalMousePointer();
     DeleteExtractedFiles(rt);
+    RunHook(rt.endHooks.endPrintJob);
+    if (!rt.tempDateiFile.empty()) rt.host.Files().Remove(rt.tempDateiFile);
+    RunHook(rt.endHooks.closeSerialPort);
     rt.host.SetNormalMousePointer();
     rt.host.EndProcess(0);
     std::abort();  // a host that returned from EndProcess would break the promise above

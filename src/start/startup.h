@@ -1,4 +1,5 @@
-// Start-up from the command line: find the script, load it, run it.
+// Start-up: find the script (appended to the executable, named on the command line, or
+// "AUTORUN.NGS"), read the runtime's options, load the script and run it.
 #pragma once
 
 #include <string>
@@ -7,10 +8,11 @@ namespace nudge {
 
 class Runtime;
 
-// Loads the script the command line names (the program's own name already removed) and starts
-// a fresh run. Returns false when no run was started (no script, not found, or no statement);
-// the process should then end. Returns true when the run was suspended in a wait and the
-// message loop must go on.
+inline constexpr const char* kRuntimeVersion = "2.0.12";
+
+// `commandLine` is the process's argument text without the program's own name. Returns false
+// when no run was started and the process should end; true when the run waits and the message
+// loop must go on.
 bool StartFromCommandLine(Runtime& rt, const std::string& commandLine);
 
 } // namespace nudge

@@ -123,6 +123,25 @@ int FakeHost::ShowMessage(const std::string& text, const std::string& caption, u
     return answer;
 }
 
+std::string FakeHost::OemToAnsi(std::string_view text) {
+    // Code page 850 for the German letters and a few signs; other bytes pass unchanged.
+    std::string out(text);
+    for (char& c : out) {
+        switch (static_cast<unsigned char>(c)) {
+        case 0x84: c = '\xE4'; break;  // ä
+        case 0x94: c = '\xF6'; break;  // ö
+        case 0x81: c = '\xFC'; break;  // ü
+        case 0x8E: c = '\xC4'; break;  // Ä
+        case 0x99: c = '\xD6'; break;  // Ö
+        case 0x9A: c = '\xDC'; break;  // Ü
+        case 0xE1: c = '\xDF'; break;  // ß
+        case 0x15: c = '\xA7'; break;  // §
+        default: break;
+        }
+    }
+    return out;
+}
+
 void FakeHost::PumpMessages() {
     ++pumps;
     if (onPump) onPump();

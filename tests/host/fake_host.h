@@ -38,10 +38,16 @@ public:
     std::string WindowsDir() override { return windowsDir; }
     std::string SystemDir() override { return systemDir; }
     std::string ProgramDir() override { return programDir; }
+    std::string ProgramPath() override { return programDir + "\\" + programName; }
+    std::optional<uint64_t> FileSize(const std::string& path) override {
+        if (!Has(path)) return std::nullopt;
+        return Bytes(path).size();
+    }
 
     std::string windowsDir = "C:\\WINDOWS";
     std::string systemDir = "C:\\WINDOWS\\SYSTEM32";
     std::string programDir = "C:\\NUDGE";
+    std::string programName = "NUDGE.EXE";
     std::string tempDir = "C:\\TEMP";
     int nextTempNumber = 1;
     bool tempFails = false;
@@ -65,6 +71,9 @@ public:
     std::string EnvironmentVariable(const std::string& name) override;
     Locale UserLocale() override { return locale; }
     int SecondsSinceMidnight() override { return 3661; }
+    double TwipsPerPixelX() override { return twipsPerPixel; }
+    uint32_t SystemColour(int index) override { return 0x010101u * static_cast<uint32_t>(index & 0xFF); }
+    std::string OemToAnsi(std::string_view text) override;
     int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override;
     uint64_t TickMs() override { return ticks; }
     void PumpMessages() override;
@@ -72,11 +81,20 @@ public:
     void UnloadStatusWindow() override { ++statusUnloads; }
     void UnloadDialogWindows() override { ++dialogUnloads; }
     void SetNormalMousePointer() override {}
+    void SetBusyMousePointer() override {}
+    void ArmDeferredTimer() override { ++deferredArms; }
+    bool WriteRegistryDefault(const std::string& key, const std::string& value) override {
+        registry[key] = value;
+        return true;
+    }
+    void StopTimers() override { ++timerStops; }
     [[noreturn]] void EndProcess(int exitCode) override { throw ProgramEnded{exitCode}; }
 
     FakeFiles files;
+    double twipsPerPixel = 15;
     Locale locale = Locale::German();
     std::map<std::string, std::string> environment;
+    std::map<std::string, std::string> registry;
     std::vector<Shown> shown;
     std::deque<int> answers;  // answers of the next message boxes; OK when empty
     uint64_t ticks = 0;
@@ -84,6 +102,8 @@ public:
     int hiddenFormLoads = 0;
     int statusUnloads = 0;
     int dialogUnloads = 0;
+    int deferredArms = 0;
+    int timerStops = 0;
     // Runs inside PumpMessages, standing in for a window message that arrives there.
     std::function<void()> onPump;
 };

@@ -21,6 +21,15 @@ bool HiddenForm::Load(HINSTANCE instance) {
 }
 
 LRESULT CALLBACK HiddenForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<HiddenForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_TIMER && self != nullptr && self->onTimer) {
+        self->onTimer(static_cast<UINT_PTR>(wParam));
+        return 0;
+    }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 

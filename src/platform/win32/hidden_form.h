@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "platform/win32/unique_handle.h"
 
 namespace nudge::win32 {
@@ -12,6 +14,14 @@ namespace nudge::win32 {
 class HiddenForm {
 public:
     static constexpr const wchar_t* kTitle = L"F_WSSonst";
+    // Its timers: Timer1 resumes a waiting run, Timer2 checks interval jumps, Timer3 carries
+    // deferred requests.
+    static constexpr UINT_PTR kWaitTimer = 1;
+    static constexpr UINT_PTR kIntervalTimer = 2;
+    static constexpr UINT_PTR kDeferredTimer = 3;
+
+    // Called with the timer's id when one of the window's timers fires.
+    std::function<void(UINT_PTR)> onTimer;
 
     // Creates the window once; later calls keep the existing one.
     bool Load(HINSTANCE instance);

@@ -27,6 +27,7 @@ void RegisterWin32Commands(nudge::CommandTable& /*table*/) {}
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     nudge::win32::Win32Host host(instance);
     nudge::Runtime rt(host);
+    host.Attach(rt);
     RegisterWin32Commands(rt.commands);
     rt.trace.Open(host.Files(), host.EnvironmentVariable("NUDGE_TRACE"));
 

@@ -118,18 +118,27 @@ std::string Win32Files::NewTempFile() {
 std::string Win32Files::WindowsDir() { return DirectoryFrom(&WindowsDirectoryW); }
 std::string Win32Files::SystemDir() { return DirectoryFrom(&SystemDirectoryW); }
 
-std::string Win32Files::ProgramDir() {
+std::string Win32Files::ProgramPath() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0) return {};
-        if (length < buffer.size()) {
-            std::wstring path(buffer.data(), length);
-            const size_t cut = path.rfind(L'\\');
-            return cut == std::wstring::npos ? std::string() : Narrow(path.substr(0, cut));
-        }
+        if (length < buffer.size()) return Narrow(std::wstring_view(buffer.data(), length));
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::string Win32Files::ProgramDir() {
+    const std::string path = ProgramPath();
+    const size_t cut = path.rfind('\\');
+    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+std::optional<uint64_t> Win32Files::FileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 } // namespace nudge::win32

@@ -18,6 +18,8 @@ public:
     std::string WindowsDir() override;
     std::string SystemDir() override;
     std::string ProgramDir() override;
+    std::string ProgramPath() override;
+    std::optional<uint64_t> FileSize(const std::string& path) override;
 };
 
 // The system's description of an error code, in the user's language, without the line end.

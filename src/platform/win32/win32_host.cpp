@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/events.h"
+#include "core/runtime.h"
 #include "platform/win32/wide.h"
 
 namespace nudge::win32 {
@@ -12,6 +14,22 @@ char LocaleChar(LCTYPE type, char fallback) {
     if (::GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 8) <= 1) return fallback;
     const std::string narrow = Narrow(buffer);
     return narrow.empty() ? fallback : narrow[0];
+}
+
+// A text setting of the user's locale; the fallback when it cannot be read.
+std::string LocaleText(LCTYPE type, const std::string& fallback) {
+    wchar_t buffer[128] = {};
+    const int length = ::GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 128);
+    if (length <= 1) return fallback;
+    return Narrow(std::wstring_view(buffer, static_cast<size_t>(length - 1)));
+}
+
+// A number setting of the user's locale; the fallback when it cannot be read.
+int LocaleNumber(LCTYPE type, int fallback) {
+    DWORD value = 0;
+    const int length = ::GetLocaleInfoW(LOCALE_USER_DEFAULT, type | LOCALE_RETURN_NUMBER, reinterpret_cast<LPWSTR>(&value),
+                                        sizeof value / sizeof(wchar_t));
+    return length > 0 ? static_cast<int>(value) : fallback;
 }
 
 } // namespace
@@ -38,6 +56,41 @@ Locale Win32Host::UserLocale() {
         locale.trueWord = "True";
         locale.falseWord = "False";
     }
+
+    locale.dateSeparator = LocaleText(LOCALE_SDATE, locale.dateSeparator);
+    locale.timeSeparator = LocaleText(LOCALE_STIME, locale.timeSeparator);
+    locale.shortDatePattern = LocaleText(LOCALE_SSHORTDATE, locale.shortDatePattern);
+    locale.longDatePattern = LocaleText(LOCALE_SLONGDATE, locale.longDatePattern);
+    locale.timePattern = LocaleText(LOCALE_STIMEFORMAT, locale.timePattern);
+    static constexpr LCTYPE kMonthNames[12] = {
+        LOCALE_SMONTHNAME1, LOCALE_SMONTHNAME2, LOCALE_SMONTHNAME3, LOCALE_SMONTHNAME4,
+        LOCALE_SMONTHNAME5, LOCALE_SMONTHNAME6, LOCALE_SMONTHNAME7, LOCALE_SMONTHNAME8,
+        LOCALE_SMONTHNAME9, LOCALE_SMONTHNAME10, LOCALE_SMONTHNAME11, LOCALE_SMONTHNAME12};
+    static constexpr LCTYPE kMonthAbbreviations[12] = {
+        LOCALE_SABBREVMONTHNAME1, LOCALE_SABBREVMONTHNAME2, LOCALE_SABBREVMONTHNAME3, LOCALE_SABBREVMONTHNAME4,
+        LOCALE_SABBREVMONTHNAME5, LOCALE_SABBREVMONTHNAME6, LOCALE_SABBREVMONTHNAME7, LOCALE_SABBREVMONTHNAME8,
+        LOCALE_SABBREVMONTHNAME9, LOCALE_SABBREVMONTHNAME10, LOCALE_SABBREVMONTHNAME11, LOCALE_SABBREVMONTHNAME12};
+    for (size_t m = 0; m < 12; ++m) {
+        locale.monthNames[m] = LocaleText(kMonthNames[m], locale.monthNames[m]);
+        locale.monthAbbreviations[m] = LocaleText(kMonthAbbreviations[m], locale.monthAbbreviations[m]);
+    }
+    // Windows numbers the days from Monday (LOCALE_SDAYNAME1); the Locale from Sunday.
+    static constexpr LCTYPE kDayNames[7] = {LOCALE_SDAYNAME7, LOCALE_SDAYNAME1, LOCALE_SDAYNAME2, LOCALE_SDAYNAME3,
+                                            LOCALE_SDAYNAME4, LOCALE_SDAYNAME5, LOCALE_SDAYNAME6};
+    static constexpr LCTYPE kDayAbbreviations[7] = {
+        LOCALE_SABBREVDAYNAME7, LOCALE_SABBREVDAYNAME1, LOCALE_SABBREVDAYNAME2, LOCALE_SABBREVDAYNAME3,
+        LOCALE_SABBREVDAYNAME4, LOCALE_SABBREVDAYNAME5, LOCALE_SABBREVDAYNAME6};
+    for (size_t d = 0; d < 7; ++d) {
+        locale.dayNames[d] = LocaleText(kDayNames[d], locale.dayNames[d]);
+        locale.dayAbbreviations[d] = LocaleText(kDayAbbreviations[d], locale.dayAbbreviations[d]);
+    }
+    // Empty designators are valid (24-hour locales): no fallback for them.
+    locale.amDesignator = LocaleText(LOCALE_S1159, "");
+    locale.pmDesignator = LocaleText(LOCALE_S2359, "");
+    locale.currencySymbol = LocaleText(LOCALE_SCURRENCY, locale.currencySymbol);
+    locale.currencyPositivePattern = LocaleNumber(LOCALE_ICURRENCY, locale.currencyPositivePattern);
+    locale.currencyNegativePattern = LocaleNumber(LOCALE_INEGCURR, locale.currencyNegativePattern);
+    locale.currencyDigits = LocaleNumber(LOCALE_ICURRDIGITS, locale.currencyDigits);
     return locale;
 }
 
@@ -45,6 +98,21 @@ int Win32Host::SecondsSinceMidnight() {
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     return now.wHour * 3600 + now.wMinute * 60 + now.wSecond;
+}
+
+double Win32Host::TwipsPerPixelX() {
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (screen != nullptr) ::ReleaseDC(nullptr, screen);
+    return 1440.0 / (dpi > 0 ? dpi : 96);
+}
+
+std::string Win32Host::OemToAnsi(std::string_view text) {
+    if (text.empty()) return {};
+    const int n = ::MultiByteToWideChar(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return Narrow(wide);
 }
 
 int Win32Host::ShowMessage(const std::string& text, const std::string& caption, unsigned style) {
@@ -68,6 +136,52 @@ void Win32Host::PumpMessages() {
         ::DispatchMessageW(&msg);
     }
 }
+
+void Win32Host::Attach(Runtime& rt) {
+    runtime_ = &rt;
+    hiddenForm_.onTimer = [this](UINT_PTR id) {
+        if (id == HiddenForm::kDeferredTimer) {
+            ::KillTimer(hiddenForm_.Handle(), id);
+            if (runtime_ != nullptr) RunDeferred(*runtime_);
+        }
+    };
+}
+
+bool Win32Host::WriteRegistryDefault(const std::string& key, const std::string& value) {
+    struct Root {
+        const char* prefix;
+        HKEY key;
+    };
+    static const Root roots[] = {{"HCR\\", HKEY_CLASSES_ROOT}, {"HCU\\", HKEY_CURRENT_USER},
+                                 {"HLM\\", HKEY_LOCAL_MACHINE}, {"HKU\\", HKEY_USERS}};
+    for (const Root& root : roots) {
+        if (key.rfind(root.prefix, 0) != 0) continue;
+        HKEY opened = nullptr;
+        if (::RegCreateKeyExW(root.key, Widen(key.substr(4)).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened,
+                              nullptr) != ERROR_SUCCESS) {
+            return false;
+        }
+        const std::wstring data = Widen(value);
+        const LONG result = ::RegSetValueExW(opened, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                                             static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+        ::RegCloseKey(opened);
+        return result == ERROR_SUCCESS;
+    }
+    return false;
+}
+
+void Win32Host::ArmDeferredTimer() {
+    hiddenForm_.Load(instance_);
+    ::SetTimer(hiddenForm_.Handle(), HiddenForm::kDeferredTimer, 1, nullptr);
+}
+
+void Win32Host::StopTimers() {
+    if (!hiddenForm_.Handle()) return;
+    ::KillTimer(hiddenForm_.Handle(), HiddenForm::kWaitTimer);
+    ::KillTimer(hiddenForm_.Handle(), HiddenForm::kIntervalTimer);
+}
+
+void Win32Host::SetBusyMousePointer() { ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT)); }
 
 void Win32Host::SetNormalMousePointer() { ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW)); }
 

@@ -7,20 +7,33 @@
 #include "platform/win32/hidden_form.h"
 #include "platform/win32/win32_files.h"
 
+namespace nudge {
+class Runtime;
+}
+
 namespace nudge::win32 {
 
 class Win32Host final : public Host {
 public:
     explicit Win32Host(HINSTANCE instance) : instance_(instance) {}
+    // The runtime whose timers this host drives.
+    void Attach(Runtime& rt);
 
     FileSystem& Files() override { return files_; }
     std::string EnvironmentVariable(const std::string& name) override;
     Locale UserLocale() override;
     int SecondsSinceMidnight() override;
+    double TwipsPerPixelX() override;
+    uint32_t SystemColour(int index) override { return ::GetSysColor(index); }
+    std::string OemToAnsi(std::string_view text) override;
     int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override;
     uint64_t TickMs() override { return ::GetTickCount64(); }
     void PumpMessages() override;
     void LoadHiddenForm() override { hiddenForm_.Load(instance_); }
+    void ArmDeferredTimer() override;
+    bool WriteRegistryDefault(const std::string& key, const std::string& value) override;
+    void StopTimers() override;
+    void SetBusyMousePointer() override;
     void UnloadStatusWindow() override {}
     void UnloadDialogWindows() override {}
     void SetNormalMousePointer() override;
@@ -30,6 +43,7 @@ public:
 
 private:
     HINSTANCE instance_;
+    Runtime* runtime_ = nullptr;
     Win32Files files_;
     HiddenForm hiddenForm_;
 };

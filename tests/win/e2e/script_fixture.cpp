@@ -111,8 +111,9 @@ std::vector<std::string> ScratchDir::List(const std::string& sub) const {
     return names;
 }
 
-NudgeProcess::NudgeProcess(const ScratchDir& dir, const std::string& arguments) : dir_(dir) {
-    std::wstring commandLine = L"\"" + Widen(NudgeExe()) + L"\" " + Widen(arguments);
+NudgeProcess::NudgeProcess(const ScratchDir& dir, const std::string& arguments, const std::string& program)
+    : dir_(dir) {
+    std::wstring commandLine = L"\"" + Widen(program) + L"\" " + Widen(arguments);
     std::wstring env = EnvironmentWith({{L"NUDGE_TRACE", Widen(dir / "trace.txt")},
                                         {L"TEMP", Widen(dir.TempPath())},
                                         {L"TMP", Widen(dir.TempPath())}});
@@ -170,9 +171,28 @@ std::vector<TraceLine> NudgeProcess::Trace() const {
     return lines;
 }
 
-std::string NudgeExe() {
+std::string NudgeExe() { return BesideTests("nudge.exe"); }
+
+std::string BesideTests(const std::string& name) {
     win32::Win32Files files;
-    return files.ProgramDir() + "\\nudge.exe";
+    return files.ProgramDir() + "\\" + name;
+}
+
+int RunToEnd(const std::string& commandLine, DWORD timeoutMs) {
+    std::wstring line = Widen(commandLine);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+    ::CloseHandle(pi.hThread);
+    win32::UniqueHandle process(pi.hProcess);
+    if (::WaitForSingleObject(process.get(), timeoutMs) != WAIT_OBJECT_0) {
+        ::TerminateProcess(process.get(), 99);
+        return -1;
+    }
+    DWORD code = 0;
+    ::GetExitCodeProcess(process.get(), &code);
+    return static_cast<int>(code);
 }
 
 std::string SourceFile(const std::string& relative) {

@@ -37,6 +37,9 @@ private:
     std::string path_;
 };
 
+// nudge.exe beside the test program.
+std::string NudgeExe();
+
 struct TraceLine {
     int number;
     int code;
@@ -45,8 +48,9 @@ struct TraceLine {
 
 class NudgeProcess {
 public:
-    // Starts nudge.exe with `arguments` in `dir`, with its trace and TEMP inside `dir`.
-    NudgeProcess(const ScratchDir& dir, const std::string& arguments);
+    // Starts nudge.exe (or another runtime, such as a packed application) with `arguments` in
+    // `dir`, with its trace and TEMP inside `dir`.
+    NudgeProcess(const ScratchDir& dir, const std::string& arguments, const std::string& program = NudgeExe());
     ~NudgeProcess();
 
     DWORD Id() const { return id_; }
@@ -61,8 +65,10 @@ private:
     DWORD id_ = 0;
 };
 
-// nudge.exe beside the test program.
-std::string NudgeExe();
+// A program beside the test program (a tool such as ngs_pack.exe).
+std::string BesideTests(const std::string& name);
+// Runs a command line to its end; its exit code, or -1 when it did not start or end.
+int RunToEnd(const std::string& commandLine, DWORD timeoutMs = 30000);
 // A file of the source tree (path relative to the repository root).
 std::string SourceFile(const std::string& relative);
 

@@ -1,0 +1,41 @@
+// Labels, the call stack, jump conditions and the block and loop scans that the control-flow
+// commands and the event dispatcher share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace nudge {
+
+class Runtime;
+
+// The call stack holds at most this many entries.
+inline constexpr size_t kMaxCalls = 501;
+
+// The first enabled label (code 19) whose raw text equals the name, ignoring case; spaces
+// count. -1 when there is none.
+int FindLabel(Runtime& rt, std::string_view name);
+
+// On a full stack: "Stapel-Überlauf!" and the abort flag; nothing is pushed.
+void PushCall(Runtime& rt, int statement);
+// The top entry, or -1 when the stack is empty.
+int PopCall(Runtime& rt);
+void ClearCalls(Runtime& rt);
+
+// Result of TestJumpCondition.
+inline constexpr int16_t kConditionTrue = -1;
+inline constexpr int16_t kConditionFalse = 0;
+inline constexpr int16_t kIntervalRequest = 42;
+
+// A condition text with its options E, J, N, T, I (with V) and F.
+int16_t TestJumpCondition(Runtime& rt, const std::string& text);
+
+// From statement n, the statement that ends the block n is in (code 18, or with
+// stopAtAlternative an alternative 17 of this block). n stays when there is none.
+void SkipBlock(const Runtime& rt, int& n, bool stopAtAlternative);
+// From statement n, the loop end (code 34) of the innermost loop around it; clears the loop
+// re-entry flag. n stays when there is none.
+void FindLoopEnd(Runtime& rt, int& n);
+
+} // namespace nudge

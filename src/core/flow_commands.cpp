@@ -1,0 +1,246 @@
+// The commands that move the execution loop: labels, jumps, subroutines, blocks, loops, the
+// condition command with actions, and the error-message switch.
+#include "core/flow_commands.h"
+
+#include "core/control_flow.h"
+#include "core/runtime.h"
+#include "core/text.h"
+#include "start/end_program.h"
+#include "vars/evaluate.h"
+#include "vars/expand_text.h"
+#include "vars/params.h"
+#include "vars/variable_table.h"
+
+namespace nudge {
+namespace {
+
+// Continue after statement n.
+void ContinueAfter(ExecutionFrame& frame, int n) { frame.current = n; }
+
+// A block whose end (18) is missing reaches to the end of the script: continue after the last
+// statement, which ends the run, instead of testing the same condition again and again.
+void ContinueAfterScript(Runtime& rt, ExecutionFrame& frame) {
+    frame.current = static_cast<int>(rt.statements.size()) - 1;
+}
+
+void LabelMissing(Runtime& rt, const char* what, const std::string& label) {
+    rt.host.SetNormalMousePointer();
+    rt.host.ShowMessage(std::string(what) + "\r\n" + label + "\r\nMarke nicht gefunden!", "Ung\xFCltiges Sprungziel!",
+                        mb::kIconStop);
+}
+
+// Command 6: jump to a label, optionally under a condition.
+Flow Jump(CommandContext& ctx) {
+    Runtime& rt = ctx.rt;
+    std::string label = ctx.text;
+    const std::string condition = SplitAtSeparator(label, "|");
+    const int16_t r = TestJumpCondition(rt, condition);
+    if (rt.values.abort) return Flow::Stop;
+    if (r == kIntervalRequest) {
+        rt.interval.text = rt.statements[ctx.frame.current].text;
+        rt.interval.on = true;
+        return Flow::Next;
+    }
+    if (r != kConditionTrue) return Flow::Next;
+    const int n = FindLabel(rt, label);
+    if (n < 0) {
+        LabelMissing(rt, "Sprungmarke", label);
+        return Flow::Stop;
+    }
+    ContinueAfter(ctx.frame, n);
+    return Flow::Next;
+}
+
+// Command 44: call a subroutine; in handler and macro runs the mode counts the open calls.
+Flow Call(CommandContext& ctx) {
+    Runtime& rt = ctx.rt;
+    std::string label = ctx.text;
+    const std::string condition = SplitAtSeparator(label, "|");
+    const int16_t r = TestJumpCondition(rt, condition);
+    if (rt.values.abort) return Flow::Stop;
+    if (r == kIntervalRequest) {
+        rt.interval.text = rt.statements[ctx.frame.current].text;
+        rt.interval.on = true;
+        return Flow::Next;
+    }
+    if (r != kConditionTrue) return Flow::Next;
+    PushCall(rt, ctx.frame.current);
+    if (rt.values.abort) return Flow::Stop;
+    const int n = FindLabel(rt, label);
+    if (n < 0) {
+        rt.host.ShowMessage("Unterprogramm\r\n" + label + "\r\nMarke nicht gefunden!", "Ung\xFCltiges Sprungziel!",
+                            mb::kIconStop);
+        return Flow::Stop;
+    }
+    if (ctx.frame.mode <= run_mode::kHandler) ctx.frame.mode = static_cast<int16_t>(ctx.frame.mode - 2);
+    ContinueAfter(ctx.frame, n);
+    return Flow::Next;
+}
+
+// Command 45: return from a subroutine ("Zurück"); at the base of a handler or macro run it
+// ends that run.
+Flow Return(CommandContext& ctx) {
+    int16_t& mode = ctx.frame.mode;
+    if (mode <= run_mode::kHandler) {
+        if (mode == run_mode::kHandler || mode == run_mode::kMacro) return Flow::Stop;
+        mode = static_cast<int16_t>(mode + 2);
+    }
+    const int n = PopCall(ctx.rt);
+    if (n < 0) {
+        ctx.rt.host.ShowMessage("'Zur\xFC" "ck' ohne Aufruf!", "Aufruf fehlt!", mb::kIconStop);
+        return Flow::Stop;
+    }
+    ContinueAfter(ctx.frame, n);
+    return Flow::Next;
+}
+
+// Command 5: a chain of actions, each behind an optional condition B.
+Flow ConditionWithActions(CommandContext& ctx) {
+    Runtime& rt = ctx.rt;
+    bool holds = true;
+    Option option;
+    int& position = ctx.frame.optionPosition;
+    position = 0;
+    while (NextOption(ctx.text, position, option)) {
+        switch (option.letter) {
+        case 'B':
+            holds = EvaluateValue(rt, option.value, 0) != 0;
+            if (!holds) return Flow::Next;
+            break;
+        case 'M':
+            rt.host.SetNormalMousePointer();
+            rt.host.ShowMessage(option.value, "Abbruch", mb::kIconExclamation);
+            break;
+        case 'S':
+            if (!holds) return Flow::Next;
+            FindLoopEnd(rt, ctx.frame.current);
+            return Flow::Next;
+        case 'L':
+            if (holds) SkipBlock(rt, ctx.frame.current, false);
+            return Flow::Next;
+        case 'C':
+            if (!holds) return Flow::Next;
+            EndProgram(rt, 0);
+        default:
+            break;
+        }
+    }
+    return Flow::Next;
+}
+
+// Command 29: a block with a condition; a false condition moves on to the block's next
+// alternative (17) or behind its end (18).
+Flow IfBlock(CommandContext& ctx) {
+    Runtime& rt = ctx.rt;
+    ExecutionFrame& frame = ctx.frame;
+    std::string text = ctx.text;
+    const std::string lineBreak(1, kPilcrow);
+    for (;;) {
+        const int16_t r = TestJumpCondition(rt, text);
+        if (rt.values.abort || r == kConditionTrue) break;
+        const int before = frame.current;
+        SkipBlock(rt, frame.current, true);
+        if (frame.current == before) {
+            ContinueAfterScript(rt, frame);
+            break;
+        }
+        const Statement& reached = rt.statements[frame.current];
+        if (reached.code != 17) break;
+        if (frame.current >= static_cast<int>(rt.statements.size())) break;
+        text = ReplaceAll(ExpandText(rt, reached.text), lineBreak, kCrLf);
+    }
+    if (rt.values.abort || frame.current >= static_cast<int>(rt.statements.size())) return Flow::Stop;
+    return Flow::Next;
+}
+
+// Command 17 reached at the end of a branch: continue behind the block.
+Flow Alternative(CommandContext& ctx) {
+    const int before = ctx.frame.current;
+    SkipBlock(ctx.rt, ctx.frame.current, false);
+    if (ctx.frame.current == before) ContinueAfterScript(ctx.rt, ctx.frame);
+    return Flow::Next;
+}
+
+// Command 33: loop start with an optional counter (Z, S, E, W) and a while-condition.
+Flow LoopStart(CommandContext& ctx) {
+    Runtime& rt = ctx.rt;
+    ExecutionFrame& frame = ctx.frame;
+    std::string condition = ctx.text;
+    const std::string options = TakeOptions(condition);
+    float step = 1;
+    std::string counter;
+    Option option;
+    frame.optionPosition = 0;
+    while (NextOption(options, frame.optionPosition, option)) {
+        switch (option.letter) {
+        case 'Z':
+            counter = option.value;
+            if (!counter.empty() && counter.front() == '[') counter.erase(0, 1);
+            if (!counter.empty() && counter.back() == ']') counter.pop_back();
+            break;
+        case 'S':
+            if (!rt.runState.loopReentry) SetVariable(rt, counter, Evaluate(rt, option.value));
+            break;
+        case 'E': frame.loopEnd = static_cast<float>(Evaluate(rt, option.value)); break;
+        case 'W': step = static_cast<float>(Evaluate(rt, option.value)); break;
+        default: break;
+        }
+    }
+    if (step == 0) counter.clear();
+
+    bool finished = false;
+    if (!counter.empty() && rt.runState.loopReentry) {
+        const float v = AddToVariable(rt, counter, step);
+        finished = step > 0 ? v > frame.loopEnd : v < frame.loopEnd;
+    }
+    if (!condition.empty() && TestJumpCondition(rt, condition + "|") == kConditionFalse) finished = true;
+    if (finished) {
+        FindLoopEnd(rt, frame.current);
+    } else {
+        rt.runState.loopReentry = false;
+    }
+    return Flow::Next;
+}
+
+// Command 34: loop end with an optional until-condition; jumps back to its loop start.
+Flow LoopEnd(CommandContext& ctx) {
+    Runtime& rt = ctx.rt;
+    const bool done = !ctx.text.empty() && TestJumpCondition(rt, ctx.text + "|") == kConditionTrue;
+    if (done) return Flow::Next;
+    int counter = 0;
+    for (int i = ctx.frame.current - 1; i >= 0; --i) {
+        const Statement& st = rt.statements[i];
+        if (st.Disabled()) continue;
+        if (st.code == 34) ++counter;
+        if (st.code != 33) continue;
+        if (counter == 0) {
+            ctx.frame.current = i - 1;
+            rt.runState.loopReentry = true;
+            return Flow::Next;
+        }
+        --counter;
+    }
+    return Flow::Next;
+}
+
+// Command 25: error messages on ("Ja") or off.
+Flow ErrorMessageSwitch(CommandContext& ctx) {
+    ctx.rt.values.errorMessages = ctx.text == "Ja";
+    return Flow::Next;
+}
+
+} // namespace
+
+void RegisterFlowCommands(CommandTable& table) {
+    table.Register(5, &ConditionWithActions);
+    table.Register(6, &Jump);
+    table.Register(17, &Alternative);
+    table.Register(25, &ErrorMessageSwitch);
+    table.Register(29, &IfBlock);
+    table.Register(33, &LoopStart);
+    table.Register(34, &LoopEnd);
+    table.Register(44, &Call);
+    table.Register(45, &Return);
+}
+
+} // namespace nudge

@@ -1,0 +1,32 @@
+#include "vars/name_chain.h"
+
+#include <algorithm>
+
+namespace nudge {
+
+void NameChain::Add(NameRank rank, std::unique_ptr<NameProvider> provider) {
+    // Stable: providers of the same rank are asked in the order they were added.
+    auto at = std::upper_bound(providers_.begin(), providers_.end(), rank,
+                               [](NameRank r, const Entry& e) { return r < e.rank; });
+    providers_.insert(at, Entry{rank, std::move(provider)});
+}
+
+void NameChain::AddSettable(std::unique_ptr<SettableNameProvider> provider) {
+    settable_.push_back(std::move(provider));
+}
+
+std::optional<std::string> NameChain::LookupSystemName(Runtime& rt, const NameQuery& query) const {
+    for (const Entry& e : providers_) {
+        if (auto value = e.provider->Lookup(rt, query)) return value;
+    }
+    return std::nullopt;
+}
+
+bool NameChain::OfferToSettable(Runtime& rt, std::string_view upperName, const std::string& value) const {
+    for (const auto& p : settable_) {
+        if (p->Set(rt, upperName, value)) return true;
+    }
+    return false;
+}
+
+} // namespace nudge

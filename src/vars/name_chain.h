@@ -1,0 +1,64 @@
+// The ordered chain that answers references: system-name providers in their order (name groups
+// first, then the read-only system names), then environment variables ("%NAME%"), then the
+// variables. Subsystems add providers; the last two links are built in.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nudge {
+
+class Runtime;
+
+// One reference as the expansion cut it up.
+struct NameQuery {
+    std::string_view name;             // upper case, up to the first space
+    std::string_view upperArgument;    // behind the first space, trimmed, upper case
+    std::string_view writtenArgument;  // the same in the case it was written
+    std::string_view fullName;         // upper case, argument included
+};
+
+class NameProvider {
+public:
+    virtual ~NameProvider() = default;
+    // The value when this provider owns the name (a failing computation gives the provider's
+    // failure value, as a rule the name itself); nullopt passes the name on down the chain.
+    virtual std::optional<std::string> Lookup(Runtime& rt, const NameQuery& query) = 0;
+};
+
+// Names that a script can also write: offered every SetVariable before the variable table.
+class SettableNameProvider {
+public:
+    virtual ~SettableNameProvider() = default;
+    // True when the provider took the name; the variable table is then left alone.
+    virtual bool Set(Runtime& rt, std::string_view upperName, const std::string& value) = 0;
+};
+
+// Position of a provider in the chain; lower ranks are asked first.
+enum class NameRank {
+    Groups = 100,         // "DATEI.", "DRUCKER.", "BILDSCHIRM."
+    DialogGroup = 200,    // "ANZEIGE."
+    SystemNames = 300,    // the read-only system names, in their table order
+};
+
+class NameChain {
+public:
+    void Add(NameRank rank, std::unique_ptr<NameProvider> provider);
+    void AddSettable(std::unique_ptr<SettableNameProvider> provider);
+
+    std::optional<std::string> LookupSystemName(Runtime& rt, const NameQuery& query) const;
+    bool OfferToSettable(Runtime& rt, std::string_view upperName, const std::string& value) const;
+
+private:
+    struct Entry {
+        NameRank rank;
+        std::unique_ptr<NameProvider> provider;
+    };
+    std::vector<Entry> providers_;
+    std::vector<std::unique_ptr<SettableNameProvider>> settable_;
+};
+
+} // namespace nudge

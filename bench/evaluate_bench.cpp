@@ -53,4 +53,3 @@ BENCHMARK(BM_EvaluateNested)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond)
 
 } // namespace
 
-BENCHMARK_MAIN();

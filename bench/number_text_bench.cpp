@@ -50,7 +50,7 @@ void BM_WriteDouble(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteDouble);
 
-// A reference with a format, «[Wert§#,##0.00]», as ExpandText formats it.
+// A reference with a format, "[Wert\xA7#,##0.00]" in script bytes, as ExpandText formats it.
 void BM_FormatValueNumber(benchmark::State& state) {
     const nudge::Locale locale = nudge::Locale::German();
     for (auto _ : state) {

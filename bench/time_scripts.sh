@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
 # Times whole runs of nudge.exe under Wine (called by `./nudge bench` inside its environment):
-# a script of one statement against one of 30000 statements that do nothing. The difference is
-# what the execution loop costs per statement, window-message polling included.
+# - a script of one statement against one of 30000 statements that do nothing: the difference
+#   is what the execution loop costs per statement, window-message polling included;
+# - a counter loop of one million passes (loop start, "n=[n]+1|C", loop end) against the same
+#   loop in Wine's own JScript and VBScript engines (cscript).
 #   time_scripts.sh NUDGE_EXE WORK_DIR [RUNS]
 set -euo pipefail
 nudge_exe="$1"; work="$2"; runs="${3:-7}"
 mkdir -p "$work"
 printf '19\tStart\r\n' > "$work/one.ngs"
 for i in $(seq 1 30000); do printf '19\tMarke%d\r\n' "$i"; done > "$work/many.ngs"
+printf "22\tn=0\r\n33\t|Z'i'S'1'E'1000000'\r\n22\tn=[n]+1|C\r\n34\r\n" > "$work/loop.ngs"
+printf 'var n = 0;\r\nfor (var i = 1; i <= 1000000; i++) { n = n + 1; }\r\n' > "$work/loop.js"
+printf 'Dim n, i\r\nn = 0\r\nFor i = 1 To 1000000\r\n  n = n + 1\r\nNext\r\n' > "$work/loop.vbs"
 
 winpath() { printf 'Z:%s' "$(realpath "$1" | tr '/' '\\')"; }
 
 time_runs() {
   local script="$1" times=() t0 t1
+  local runner=("$nudge_exe")
+  case "$script" in *.js|*.vbs) runner=(cscript //nologo) ;; esac
   for _ in $(seq "$runs"); do
     t0=$(date +%s%N)
-    /usr/lib/wine/wine64 "$nudge_exe" "$(winpath "$script")"
+    /usr/lib/wine/wine64 "${runner[@]}" "$(winpath "$script")"
     t1=$(date +%s%N)
     times+=($(( (t1 - t0) / 1000000 )))
   done
@@ -25,3 +32,7 @@ time_runs() {
 
 time_runs "$work/one.ngs"
 time_runs "$work/many.ngs"
+runs=3
+time_runs "$work/loop.ngs"
+time_runs "$work/loop.js"
+time_runs "$work/loop.vbs"

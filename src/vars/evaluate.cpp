@@ -296,9 +296,10 @@ public:
     double Region(char* begin, char* end, int depth, int pixelGiven);
 
 private:
-    void ResolveParentheses(const char* begin, const char* end, std::string& out, int depth);
-    double ApplyFunction(Function function, char* begin, char* end, int depth);
-    double Rgb(char* begin, char* end, int depth);
+    // Kept out of line so that their locals do not enlarge every level of Region.
+    [[gnu::noinline]] void ResolveParentheses(const char* begin, const char* end, std::string& out, int depth);
+    [[gnu::noinline]] double ApplyFunction(Function function, char* begin, char* end, int depth);
+    [[gnu::noinline]] double Rgb(char* begin, char* end, int depth);
     double ReadNumber(const char* begin, const char* end, bool& exact) const;
     double Finish(double value, bool pixel);
     double RoundTo15Decimals(double value) const;

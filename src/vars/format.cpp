@@ -40,7 +40,7 @@ bool IncrementDigits(std::string& digits) {
     return true;
 }
 
-// The value rounded half away from zero at a number of decimals (0..60), on its exact binary
+// The value rounded half away from zero at a number of decimals (0..15), on its exact binary
 // value: fixed digits are printed with 8 more decimals; only when those show a tie ("5000...")
 // does the full expansion (at most 1074 decimals for a double) decide.
 FixedDigits RoundAtDecimals(double magnitude, int decimals) {
@@ -339,12 +339,14 @@ NumberLayout Analyse(const std::vector<NumberToken>& tokens) {
 }
 
 // Writes a non-negative number with a number section. zero tells whether every written digit is 0.
-std::string WriteNumberSection(double magnitude, std::string_view section, const Locale& locale, bool& zero) {
+// nullopt when "%" makes the value too large for a double.
+std::optional<std::string> WriteNumberSection(double magnitude, std::string_view section, const Locale& locale, bool& zero) {
     const std::vector<NumberToken> tokens = TokenizeNumber(section);
     const NumberLayout layout = Analyse(tokens);
 
     for (int i = 0; i < layout.percents; ++i) magnitude *= 100;
     for (int i = 0; i < layout.scaleThousands; ++i) magnitude /= 1000;
+    if (!std::isfinite(magnitude)) return std::nullopt;
 
     const int integerCount = static_cast<int>(layout.integerPlaceholders.size());
     const int fractionCount = static_cast<int>(layout.fractionPlaceholders.size());
@@ -798,7 +800,7 @@ std::string WriteCurrency(double value, const Locale& locale) {
     std::string pattern = "#,##0";
     if (locale.currencyDigits > 0) pattern += '.' + std::string(static_cast<size_t>(locale.currencyDigits), '0');
     bool zero = false;
-    const std::string number = WriteNumberSection(std::fabs(value), pattern, locale, zero);
+    const std::string number = WriteNumberSection(std::fabs(value), pattern, locale, zero).value_or("");
     static const char* const kPositive[] = {"$n", "n$", "$ n", "n $"};
     static const char* const kNegative[] = {"($n)", "-$n", "$-n", "$n-", "(n$)", "-n$", "n-$", "n$-",
                                             "-n $", "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)"};
@@ -928,9 +930,9 @@ std::optional<std::string> FormatNumber(double value, std::string_view format, c
     switch (Classify(section)) {
     case SectionKind::kNumber: {
         bool zero = false;
-        std::string out = WriteNumberSection(std::fabs(value), section, locale, zero);
+        std::optional<std::string> out = WriteNumberSection(std::fabs(value), section, locale, zero);
         // A value that rounds to nothing but zeros is written without a sign.
-        if (minus && !zero) out.insert(0, "-");
+        if (out && minus && !zero) out->insert(0, "-");
         return out;
     }
     case SectionKind::kDate:

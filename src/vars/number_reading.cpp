@@ -148,7 +148,24 @@ double LeadingNumber(std::string_view text) {
     return value;
 }
 
+// The common case of counters and results: an optional "-" and up to 15 plain digits, read
+// exactly without the general machinery.
+static bool ReadPlainInteger(std::string_view text, double& out) {
+    size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) i = 1;
+    if (i == text.size() || text.size() - i > 15) return false;
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (!IsDigit(text[i])) return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    out = negative ? (value == 0 ? 0.0 : -static_cast<double>(value)) : static_cast<double>(value);
+    return true;
+}
+
 bool ParseLocaleNumber(std::string_view text, const Locale& locale, double& out) {
+    if (ReadPlainInteger(text, out)) return true;
     size_t i = 0;
     const size_t n = text.size();
     while (i < n && IsWhiteSpace(text[i])) ++i;

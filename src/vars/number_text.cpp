@@ -339,6 +339,11 @@ SignificantDigits RoundSignificant(double magnitude, int significant) {
 }
 
 std::string WriteDouble(double value, const Locale& locale) {
+    // Whole numbers below 10^15 are written as they are: the common case of counters.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        const auto whole = static_cast<long long>(value);
+        return std::to_string(whole == 0 ? 0 : whole);
+    }
     return WriteGeneral(value, 15, 14, locale.decimalSeparator);
 }
 

@@ -143,6 +143,7 @@ TEST(FormatNumber, KnowsTheNamedNumberFormats) {
     EXPECT_EQ(Shown(FormatNumber(1.5, "", kGerman)), "1,5");
     EXPECT_EQ(Shown(FormatNumber(std::numeric_limits<double>::quiet_NaN(), "0", kGerman)), "<none>");
     EXPECT_EQ(Shown(FormatNumber(std::numeric_limits<double>::infinity(), "0", kGerman)), "<none>");
+    EXPECT_EQ(Shown(FormatNumber(1e308, "0%", kGerman)), "<none>");
 }
 
 TEST(FormatNumber, WritesDatesAndTimes) {

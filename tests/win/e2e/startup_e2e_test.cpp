@@ -5,6 +5,7 @@
 
 #include "e2e/script_fixture.h"
 #include "platform/win32/wide.h"
+#include "robot/robot.h"
 
 namespace nudge::e2e {
 namespace {
@@ -38,6 +39,30 @@ TEST(StartupE2E, CommandLineVariants) {
         ASSERT_TRUE(nudge.Wait(kTimeout));
         EXPECT_EQ(Texts(nudge), c.texts);
     }
+}
+
+TEST(StartupE2E, VersionOptionShowsTheVersionAndClaimsTheFileType) {
+    ::RegSetValueW(HKEY_CLASSES_ROOT, L".NGS", REG_SZ, L"Fremd", 5 * sizeof(wchar_t));
+    ScratchDir dir;
+    NudgeProcess nudge(dir, "/V");
+    HWND version = robot::WaitForWindow("nudge.exe-Laufzeitumgebung", kTimeout, nudge.Id());
+    ASSERT_NE(version, nullptr);
+    const auto texts = robot::StaticTexts(version);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.back().find("2.0.12"), std::string::npos);
+    ASSERT_TRUE(robot::PressButton(version, "OK"));
+    ASSERT_TRUE(robot::WaitForWindowGone(version, kTimeout));
+    // No script is named, so the usage message follows.
+    HWND usage = robot::WaitForWindow("nudge.exe-Laufzeitumgebung", kTimeout, nudge.Id());
+    ASSERT_NE(usage, nullptr);
+    EXPECT_EQ(robot::StaticTexts(usage).back(), "Aufruf nur mit Angabe eines NGS-Skripts!");
+    ASSERT_TRUE(robot::PressButton(usage, "OK"));
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+
+    wchar_t value[64] = L"unchanged";
+    LONG size = sizeof value;
+    ASSERT_EQ(::RegQueryValueW(HKEY_CLASSES_ROOT, L".NGS", value, &size), ERROR_SUCCESS);
+    EXPECT_STREQ(value, L"");
 }
 
 TEST(StartupE2E, AutorunScriptInTheCurrentDirectory) {

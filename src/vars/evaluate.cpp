@@ -14,6 +14,8 @@
 //   a part of the text that would be evaluated deeper than kMaxDepth calls counts as 0.
 // - Parenthesis groups are resolved in one left-to-right pass with a stack of open positions,
 //   which is the same as repeatedly resolving the first ")" with the nearest "(" before it.
+//   The pass stops at a stray ")" and copies the rest; only texts that alternate groups and
+//   stray ")" many times are copied again and again (30 000 such characters take about 40 ms).
 // - The operator search remembers, per operator character, where it was found; a continuation
 //   only moves the start of the text to the right, so each character is scanned about once per
 //   text instead of once per split.

@@ -1,6 +1,8 @@
 #include "core/command_table.h"
 
 #include "core/flow_commands.h"
+#include "core/wait_commands.h"
+#include "core/message_commands.h"
 #include "vars/variable_commands.h"
 
 namespace nudge {
@@ -26,13 +28,13 @@ CommandHandler CommandTable::Find(CommandCode code) const {
 // and 19 (label).
 //
 // Commands not built yet, which therefore still do nothing when executed:
-//    2 video playback          3 message box             4 run a program
+//    2 video playback          4 run a program
 //    8 write a text file      10 input box              11 directories
 //   12 copy files             13 read registry          14 sound playback
 //   15 shapes                 16 file manipulation      20 send keystrokes
 //   21 shutdown               23 directory chooser      24 file dialog
 //   26 write registry         27 read INI               28 write INI
-//   30 window control         31 wait                   32 install a font
+//   30 window control         32 install a font
 //   35 file search            36 printer text           37 mouse simulation
 //   38 dialog element         39 dialog window          40 window text
 //   41 status window          42 Start-menu entry       43 Program Manager
@@ -44,7 +46,9 @@ CommandHandler CommandTable::Find(CommandCode code) const {
 // registration, and takes its codes off this list.
 void RegisterCoreCommands(CommandTable& table) {
     RegisterFlowCommands(table);
+    RegisterMessageCommands(table);
     RegisterVariableCommands(table);
+    RegisterWaitCommands(table);
 }
 
 } // namespace nudge

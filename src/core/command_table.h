@@ -19,6 +19,7 @@ struct ExecutionFrame {
     int16_t& mode;           // shared with the caller: commands 44 and 45 change it
     int optionPosition = 0;  // walked by NextOption in commands 5, 33 and 41
     float loopEnd = 0;       // end value of the loop commands, kept from one loop start to the next
+    std::string messageCaption;  // caption of this run's previous message box
 };
 
 // What a handler tells the loop when it returns.

@@ -20,8 +20,13 @@ Flow Dispatch(Runtime& rt, ExecutionFrame& frame, CommandCode code, std::string 
         return rt.commands.Find(code)(ctx);
     } catch (const ProgramEnded&) {
         throw;
+    } catch (const ScriptError& e) {
+        rt.errorPending = true;
+        rt.errorText = e.what;
+        return Flow::Next;
     } catch (...) {
         rt.errorPending = true;
+        rt.errorText.clear();
         return Flow::Next;
     }
 }
@@ -50,13 +55,14 @@ void ExecuteStatements(Runtime& rt, int start, int16_t& mode) {
         rt.runState.inHandlerRun = true;
     }
 
-    ExecutionFrame frame{start, static_cast<int>(rt.statements.size()) - 1, mode};
+    ExecutionFrame frame{start, static_cast<int>(rt.statements.size()) - 1, mode, 0, 0, {}};
     const std::string lineBreak(1, kPilcrow);
 
     while (frame.current <= frame.last) {
         const bool mainRun = mode == run_mode::kFresh || mode == run_mode::kResumed;
         if (mainRun) rt.values.currentStatement = frame.current;
         rt.errorPending = false;
+        rt.errorText.clear();
         frame.optionPosition = 0;
 
         // Copy what the handler needs: command 53 may grow or shrink the table meanwhile.

@@ -5,6 +5,7 @@
 #include "core/control_flow.h"
 #include "core/runtime.h"
 #include "core/text.h"
+#include "core/wait_commands.h"
 #include "start/end_program.h"
 #include "vars/evaluate.h"
 #include "vars/expand_text.h"
@@ -37,8 +38,8 @@ Flow Jump(CommandContext& ctx) {
     const int16_t r = TestJumpCondition(rt, condition);
     if (rt.values.abort) return Flow::Stop;
     if (r == kIntervalRequest) {
-        rt.interval.text = rt.statements[ctx.frame.current].text;
-        rt.interval.on = true;
+        StartIntervalJump(rt, rt.statements[ctx.frame.current].text);
+        IntervalTick(rt);
         return Flow::Next;
     }
     if (r != kConditionTrue) return Flow::Next;
@@ -59,8 +60,7 @@ Flow Call(CommandContext& ctx) {
     const int16_t r = TestJumpCondition(rt, condition);
     if (rt.values.abort) return Flow::Stop;
     if (r == kIntervalRequest) {
-        rt.interval.text = rt.statements[ctx.frame.current].text;
-        rt.interval.on = true;
+        StartIntervalJump(rt, rt.statements[ctx.frame.current].text);
         return Flow::Next;
     }
     if (r != kConditionTrue) return Flow::Next;

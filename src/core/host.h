@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,7 @@ public:
 // scripts write them as numbers.
 namespace mb {
 inline constexpr unsigned kOk = 0x00;
+inline constexpr unsigned kAbortRetryIgnore = 0x02;
 inline constexpr unsigned kYesNoCancel = 0x03;
 inline constexpr unsigned kIconStop = 0x10;
 inline constexpr unsigned kIconQuestion = 0x20;
@@ -65,6 +67,7 @@ inline constexpr unsigned kIconExclamation = 0x30;
 inline constexpr unsigned kIconInformation = 0x40;
 inline constexpr int kAnswerOk = 1;
 inline constexpr int kAnswerCancel = 2;
+inline constexpr int kAnswerAbort = 3;
 inline constexpr int kAnswerNo = 7;
 inline constexpr int kAnswerYes = 6;
 } // namespace mb
@@ -109,6 +112,25 @@ public:
     virtual void UnloadStatusWindow() = 0;
     virtual void UnloadDialogWindows() = 0;
     virtual void SetNormalMousePointer() = 0;
+
+    // The wait timer and the interval timer of the hidden window; starting one that runs
+    // replaces its interval. Their ticks call WaitTick and IntervalTick.
+    virtual void StartWaitTimer(int milliseconds) = 0;
+    virtual void StopWaitTimer() = 0;
+    virtual void StartIntervalTimer(int milliseconds) = 0;
+    virtual void StopIntervalTimer() = 0;
+
+    // The title of the foreground window (at most 99 characters); empty when there is none.
+    virtual std::string ForegroundWindowTitle() = 0;
+    // Walks the windows from the desktop depth-first (each window before its children) and
+    // gives the title (at most 299 characters) of the first visible window with a non-empty
+    // title that `matches` accepts; empty when none does.
+    virtual std::string FindWindowTitle(const std::function<bool(const std::string&)>& matches) = 0;
+    // GetAsyncKeyState of a virtual-key code: negative while the key is down, lowest bit set
+    // when it was pressed since the last query.
+    virtual int16_t AsyncKeyState(int virtualKey) = 0;
+    // The local date and time as a date serial (days since 30 December 1899).
+    virtual double LocalNow() = 0;
 
     // Ends the process at once; nothing behind the call runs.
     [[noreturn]] virtual void EndProcess(int exitCode) = 0;

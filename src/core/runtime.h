@@ -60,8 +60,10 @@ public:
 
     // Caption of message boxes that bring none of their own.
     std::string appTitle = "nudge.exe-Runtime";
-    // Set when a handler step failed; cleared before each statement.
+    // Set when a handler step failed; cleared before each statement. errorText describes it
+    // (the system's text for a failing platform call).
     bool errorPending = false;
+    std::string errorText;
     uint32_t randomSeed = 0;
 
     // Set while RaiseEvent runs a handler.
@@ -97,6 +99,13 @@ public:
     // Tick of the last time pending window messages ran; see PumpIfDue.
     uint64_t lastPumpTick = 0;
     bool endingProgram = false;
+
+    // The latest wait (command 31): its statement and its raw condition text (empty for a
+    // pause), which WaitTick tests.
+    struct Wait {
+        int statement = 0;
+        std::string condition;
+    } wait;
 
     // A message box; an empty caption means the application title.
     int Message(const std::string& text, const std::string& caption, unsigned style) {

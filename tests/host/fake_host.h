@@ -87,7 +87,32 @@ public:
         registry[key] = value;
         return true;
     }
-    void StopTimers() override { ++timerStops; }
+    void StopTimers() override {
+        ++timerStops;
+        waitTimerMs = 0;
+        intervalTimerMs = 0;
+    }
+    void StartWaitTimer(int milliseconds) override { waitTimerMs = milliseconds; }
+    void StopWaitTimer() override { waitTimerMs = 0; }
+    void StartIntervalTimer(int milliseconds) override { intervalTimerMs = milliseconds; }
+    void StopIntervalTimer() override { intervalTimerMs = 0; }
+    std::string ForegroundWindowTitle() override { return foregroundTitle; }
+    std::string FindWindowTitle(const std::function<bool(const std::string&)>& matches) override {
+        for (const std::string& title : windowTitles) {
+            if (!title.empty() && matches(title)) return title;
+        }
+        return {};
+    }
+    // Reading a key's state clears its "pressed since the last query" bit, as the platform does.
+    int16_t AsyncKeyState(int virtualKey) override {
+        int16_t& state = keys[virtualKey];
+        const int16_t answer = state;
+        state = static_cast<int16_t>(state & ~1);
+        return answer;
+    }
+    double LocalNow() override { return now; }
+    void PressKey(int virtualKey) { keys[virtualKey] = static_cast<int16_t>(keys[virtualKey] | 1); }
+    void HoldKey(int virtualKey) { keys[virtualKey] = static_cast<int16_t>(keys[virtualKey] | 0x8000); }
     [[noreturn]] void EndProcess(int exitCode) override { throw ProgramEnded{exitCode}; }
 
     FakeFiles files;
@@ -104,6 +129,14 @@ public:
     int dialogUnloads = 0;
     int deferredArms = 0;
     int timerStops = 0;
+    // Wait and interval timers: their interval in milliseconds, 0 while off.
+    int waitTimerMs = 0;
+    int intervalTimerMs = 0;
+    std::string foregroundTitle;
+    // Visible windows' titles in the order of the desktop walk.
+    std::vector<std::string> windowTitles;
+    std::map<int, int16_t> keys;
+    double now = 0;
     // Runs inside PumpMessages, standing in for a window message that arrives there.
     std::function<void()> onPump;
 };

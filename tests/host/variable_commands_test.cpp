@@ -21,7 +21,7 @@ protected:
     FakeHost host;
     Runtime rt{host};
     int16_t mode = run_mode::kHandler;
-    ExecutionFrame frame{0, 0, mode};
+    ExecutionFrame frame{0, 0, mode, 0, 0, {}};
 
     void SetUp() override { rt.locale = Locale::German(); }
 

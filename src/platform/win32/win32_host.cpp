@@ -4,6 +4,8 @@
 
 #include "core/events.h"
 #include "core/runtime.h"
+#include "core/wait_commands.h"
+#include "vars/number_text.h"
 #include "platform/win32/wide.h"
 
 namespace nudge::win32 {
@@ -140,9 +142,14 @@ void Win32Host::PumpMessages() {
 void Win32Host::Attach(Runtime& rt) {
     runtime_ = &rt;
     hiddenForm_.onTimer = [this](UINT_PTR id) {
+        if (runtime_ == nullptr) return;
         if (id == HiddenForm::kDeferredTimer) {
             ::KillTimer(hiddenForm_.Handle(), id);
-            if (runtime_ != nullptr) RunDeferred(*runtime_);
+            RunDeferred(*runtime_);
+        } else if (id == HiddenForm::kWaitTimer) {
+            WaitTick(*runtime_);
+        } else if (id == HiddenForm::kIntervalTimer) {
+            IntervalTick(*runtime_);
         }
     };
 }
@@ -179,6 +186,63 @@ void Win32Host::StopTimers() {
     if (!hiddenForm_.Handle()) return;
     ::KillTimer(hiddenForm_.Handle(), HiddenForm::kWaitTimer);
     ::KillTimer(hiddenForm_.Handle(), HiddenForm::kIntervalTimer);
+}
+
+void Win32Host::StartWaitTimer(int milliseconds) {
+    hiddenForm_.Load(instance_);
+    ::SetTimer(hiddenForm_.Handle(), HiddenForm::kWaitTimer, static_cast<UINT>(milliseconds), nullptr);
+}
+
+void Win32Host::StopWaitTimer() {
+    if (hiddenForm_.Handle()) ::KillTimer(hiddenForm_.Handle(), HiddenForm::kWaitTimer);
+}
+
+void Win32Host::StartIntervalTimer(int milliseconds) {
+    hiddenForm_.Load(instance_);
+    ::SetTimer(hiddenForm_.Handle(), HiddenForm::kIntervalTimer, static_cast<UINT>(milliseconds), nullptr);
+}
+
+void Win32Host::StopIntervalTimer() {
+    if (hiddenForm_.Handle()) ::KillTimer(hiddenForm_.Handle(), HiddenForm::kIntervalTimer);
+}
+
+std::string Win32Host::ForegroundWindowTitle() {
+    HWND window = ::GetForegroundWindow();
+    if (window == nullptr) return {};
+    wchar_t buffer[100] = {};
+    const int length = ::GetWindowTextW(window, buffer, 100);
+    return length > 0 ? Narrow(std::wstring_view(buffer, static_cast<size_t>(length))) : std::string();
+}
+
+namespace {
+
+// Depth-first from `first` along its siblings, each window before its children.
+std::string SearchWindows(HWND first, const std::function<bool(const std::string&)>& matches) {
+    for (HWND window = first; window != nullptr; window = ::GetWindow(window, GW_HWNDNEXT)) {
+        if ((::GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0) {
+            wchar_t buffer[300] = {};
+            const int length = ::GetWindowTextW(window, buffer, 300);
+            if (length > 0) {
+                std::string title = Narrow(std::wstring_view(buffer, static_cast<size_t>(length)));
+                if (matches(title)) return title;
+            }
+        }
+        std::string found = SearchWindows(::GetWindow(window, GW_CHILD), matches);
+        if (!found.empty()) return found;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string Win32Host::FindWindowTitle(const std::function<bool(const std::string&)>& matches) {
+    return SearchWindows(::GetWindow(::GetDesktopWindow(), GW_CHILD), matches);
+}
+
+double Win32Host::LocalNow() {
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    return DateSerial(now.wYear, now.wMonth, now.wDay) + TimeSerial(now.wHour, now.wMinute, now.wSecond);
 }
 
 void Win32Host::SetBusyMousePointer() { ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT)); }

@@ -37,6 +37,14 @@ public:
     void UnloadStatusWindow() override {}
     void UnloadDialogWindows() override {}
     void SetNormalMousePointer() override;
+    void StartWaitTimer(int milliseconds) override;
+    void StopWaitTimer() override;
+    void StartIntervalTimer(int milliseconds) override;
+    void StopIntervalTimer() override;
+    std::string ForegroundWindowTitle() override;
+    std::string FindWindowTitle(const std::function<bool(const std::string&)>& matches) override;
+    int16_t AsyncKeyState(int virtualKey) override { return static_cast<int16_t>(::GetAsyncKeyState(virtualKey)); }
+    double LocalNow() override;
     [[noreturn]] void EndProcess(int exitCode) override;
 
     HWND HiddenWindow() const { return hiddenForm_.Handle(); }

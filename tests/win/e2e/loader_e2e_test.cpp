@@ -75,7 +75,7 @@ TEST(LoaderE2E, ScriptsWithoutStatementsEndQuietly) {
 TEST(LoaderE2E, EmbeddedFilesAreGoneAfterTheProgramEnds) {
     ScratchDir dir;
     const std::string big(130001, 'b');
-    dir.Write("mit dateien.ngs", ScriptText(":Klang.WAV\n:daten.bin\n3\tHallo\n\n") + LengthBytes(5) + "RIFF!" +
+    dir.Write("mit dateien.ngs", ScriptText(":Klang.WAV\n:daten.bin\n19\tHallo\n\n") + LengthBytes(5) + "RIFF!" +
                                      LengthBytes(static_cast<uint32_t>(big.size())) + big);
     NudgeProcess nudge(dir, "\"mit dateien.ngs\"");
     ASSERT_TRUE(nudge.Wait(kTimeout));
@@ -92,9 +92,9 @@ TEST(LoaderE2E, BadFilesNeverCrashTheRuntime) {
     const std::pair<const char*, std::string> cases[] = {
         {"Binaermuell", garbage},
         {"40000 Anweisungen", many},
-        {"Zeile mit 100000 Zeichen", "3\t" + std::string(100000, 'z') + "\r\n19\tEnde\r\n"},
-        {"Eingebettete Datei abgeschnitten", ScriptText(":a.txt\n:b.txt\n3\tx\n\n") + LengthBytes(1000000) + "kurz"},
-        {"Laengenfeld abgeschnitten", ScriptText(":a.txt\n3\tx\n\n") + "\x01"},
+        {"Zeile mit 100000 Zeichen", "19\t" + std::string(100000, 'z') + "\r\n19\tEnde\r\n"},
+        {"Eingebettete Datei abgeschnitten", ScriptText(":a.txt\n:b.txt\n19\tx\n\n") + LengthBytes(1000000) + "kurz"},
+        {"Laengenfeld abgeschnitten", ScriptText(":a.txt\n19\tx\n\n") + "\x01"},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
@@ -123,7 +123,7 @@ TEST(LoaderE2E, FortyThousandStatementsRunUpToTheLimit) {
 
 TEST(LoaderE2E, ScrambledScriptRunsLikeThePlainOne) {
     ScratchDir dir;
-    const std::string lines[] = {"^Geheim", "3\tGrüße¶aus dem Skript|F", "-- 6\tweg", "19\tEnde"};
+    const std::string lines[] = {"^Geheim", "19\tGrüße¶aus dem Skript|F", "-- 6\tweg", "19\tEnde"};
     std::string bytes;
     char marker = '@';
     for (const std::string& line : lines) {
@@ -135,7 +135,7 @@ TEST(LoaderE2E, ScrambledScriptRunsLikeThePlainOne) {
     ASSERT_TRUE(nudge.Wait(kTimeout));
     const auto trace = nudge.Trace();
     ASSERT_EQ(trace.size(), 2u);
-    EXPECT_EQ(trace[0].code, 3);
+    EXPECT_EQ(trace[0].code, 19);
     EXPECT_EQ(trace[0].text, Cp1252("Grüße\r\naus dem Skript|F"));
     EXPECT_EQ(trace[1].text, "Ende");
 }

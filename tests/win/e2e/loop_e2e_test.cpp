@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/script_fixture.h"
+#include "robot/robot.h"
 
 namespace nudge::e2e {
 namespace {
@@ -11,6 +12,10 @@ constexpr DWORD kTimeout = 20000;
 TEST(LoopE2E, TheExampleRunsToItsEnd) {
     ScratchDir dir;
     NudgeProcess nudge(dir, "\"" + SourceFile("examples/hallo.ngs") + "\"");
+    HWND box = robot::WaitForWindow("Frage", kTimeout, nudge.Id());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(robot::StaticTexts(box).back(), Cp1252("Hallo Welt!\r\nGrüße von nudge.exe."));
+    ASSERT_TRUE(robot::PressButton(box, "OK"));
     ASSERT_TRUE(nudge.Wait(kTimeout));
     EXPECT_EQ(nudge.ExitCode(), 0u);
     const auto trace = nudge.Trace();
@@ -34,6 +39,10 @@ TEST(LoopE2E, EveryCodeIsDispatchedAndTextsArriveAsTheHandlerGetsThem) {
                                      "-- 6\tabgeschaltet\n"
                                      "19\tEnde\n"));
     NudgeProcess nudge(dir, "alle.ngs");
+    // The old message box became a question with Yes, No and Cancel.
+    HWND box = robot::WaitForWindow("Frage", kTimeout, nudge.Id());
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(robot::PressButton(box, "Ja"));
     ASSERT_TRUE(nudge.Wait(kTimeout));
     const auto trace = nudge.Trace();
     ASSERT_EQ(trace.size(), 6u);

@@ -1,0 +1,65 @@
+#include "core/message_commands.h"
+
+#include "core/runtime.h"
+#include "start/end_program.h"
+#include "vars/params.h"
+
+namespace nudge {
+namespace {
+
+// Command 3: a message box; Cancel ends the program unless the options say otherwise.
+Flow MessageBoxCommand(CommandContext& ctx) {
+    Runtime& rt = ctx.rt;
+    std::string message = ctx.text;
+    const MessageOptions options = ParseMessageOptions(message, ctx.frame.messageCaption);
+    rt.host.SetNormalMousePointer();
+    const int answer = rt.Message(message, ctx.frame.messageCaption, (options.buttons & 7) | options.icon);
+    if (answer == mb::kAnswerCancel && (options.buttons & MessageOptions::kCancelKeepsProgram) == 0) {
+        EndProgram(rt, 0);
+    }
+    rt.values.lastAnswer = static_cast<int16_t>(answer);
+    return Flow::Next;
+}
+
+} // namespace
+
+MessageOptions ParseMessageOptions(std::string& text, std::string& caption) {
+    const std::string optionText = SplitAtSeparator(text, "|");
+    MessageOptions options;
+    int position = 0;
+    Option option;
+    while (NextOption(optionText, position, option)) {
+        switch (option.letter) {
+        case 'F': options.icon = mb::kIconQuestion; caption = "Frage"; break;
+        case 'A': options.icon = mb::kIconExclamation; caption = "Achtung!"; break;
+        case 'I': options.icon = mb::kIconInformation; caption = "Info"; break;
+        case 'S': options.icon = mb::kIconStop; caption = "Stopp!"; break;
+        case 'N': options.buttons = 0; break;
+        case '-': options.buttons |= MessageOptions::kCancelKeepsProgram; break;
+        case '0': case '1': case '2': case '3': case '4': case '5':
+            options.buttons = static_cast<unsigned>(option.letter - '0');
+            break;
+        case 'T':
+            // The rest of the options is the caption (behind a quoted value, when T has one).
+            caption = position >= 0 && static_cast<size_t>(position) < optionText.size() ? optionText.substr(position)
+                                                                                         : std::string();
+            return options;
+        default: break;
+        }
+    }
+    return options;
+}
+
+bool ShowErrorMessage(Runtime& rt, const std::string& text, const std::string& heading, int16_t mode) {
+    if (!rt.values.errorMessages || (mode == -1 && !rt.errorPending)) return false;
+    rt.host.SetNormalMousePointer();
+    const std::string description = rt.errorPending ? rt.errorText : std::string();
+    const int answer = rt.host.ShowMessage(text + "\r\n" + description, "Fehler " + heading,
+                                           mb::kAbortRetryIgnore | mb::kIconExclamation);
+    if (answer == mb::kAnswerAbort) EndProgram(rt, 0);
+    return false;
+}
+
+void RegisterMessageCommands(CommandTable& table) { table.Register(3, &MessageBoxCommand); }
+
+} // namespace nudge

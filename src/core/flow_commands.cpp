@@ -2,6 +2,8 @@
 // condition command with actions, and the error-message switch.
 #include "core/flow_commands.h"
 
+#include <optional>
+
 #include "core/control_flow.h"
 #include "core/runtime.h"
 #include "core/text.h"
@@ -30,22 +32,31 @@ void LabelMissing(Runtime& rt, const char* what, const std::string& label) {
                         mb::kIconStop);
 }
 
-// Command 6: jump to a label, optionally under a condition.
-Flow Jump(CommandContext& ctx) {
+// The common front of jumps and calls: the label, then the jump condition behind the first
+// "|". Gives the flow to return when the command ends here (the run stopped, an interval jump
+// was requested, the condition is false), or nothing when the target is to be taken.
+std::optional<Flow> TestJumpTarget(CommandContext& ctx, std::string& label, bool checkIntervalAtOnce) {
     Runtime& rt = ctx.rt;
-    std::string label = ctx.text;
+    label = ctx.text;
     const std::string condition = SplitAtSeparator(label, "|");
     const int16_t r = TestJumpCondition(rt, condition);
     if (rt.values.abort) return Flow::Stop;
     if (r == kIntervalRequest) {
         StartIntervalJump(rt, rt.statements[ctx.frame.current].text);
-        IntervalTick(rt);
+        if (checkIntervalAtOnce) IntervalTick(rt);
         return Flow::Next;
     }
     if (r != kConditionTrue) return Flow::Next;
-    const int n = FindLabel(rt, label);
+    return std::nullopt;
+}
+
+// Command 6: jump to a label, optionally under a condition.
+Flow Jump(CommandContext& ctx) {
+    std::string label;
+    if (auto done = TestJumpTarget(ctx, label, true)) return *done;
+    const int n = FindLabel(ctx.rt, label);
     if (n < 0) {
-        LabelMissing(rt, "Sprungmarke", label);
+        LabelMissing(ctx.rt, "Sprungmarke", label);
         return Flow::Stop;
     }
     ContinueAfter(ctx.frame, n);
@@ -54,22 +65,13 @@ Flow Jump(CommandContext& ctx) {
 
 // Command 44: call a subroutine; in handler and macro runs the mode counts the open calls.
 Flow Call(CommandContext& ctx) {
-    Runtime& rt = ctx.rt;
-    std::string label = ctx.text;
-    const std::string condition = SplitAtSeparator(label, "|");
-    const int16_t r = TestJumpCondition(rt, condition);
-    if (rt.values.abort) return Flow::Stop;
-    if (r == kIntervalRequest) {
-        StartIntervalJump(rt, rt.statements[ctx.frame.current].text);
-        return Flow::Next;
-    }
-    if (r != kConditionTrue) return Flow::Next;
-    PushCall(rt, ctx.frame.current);
-    if (rt.values.abort) return Flow::Stop;
-    const int n = FindLabel(rt, label);
+    std::string label;
+    if (auto done = TestJumpTarget(ctx, label, false)) return *done;
+    PushCall(ctx.rt, ctx.frame.current);
+    if (ctx.rt.values.abort) return Flow::Stop;
+    const int n = FindLabel(ctx.rt, label);
     if (n < 0) {
-        rt.host.ShowMessage("Unterprogramm\r\n" + label + "\r\nMarke nicht gefunden!", "Ung\xFCltiges Sprungziel!",
-                            mb::kIconStop);
+        LabelMissing(ctx.rt, "Unterprogramm", label);
         return Flow::Stop;
     }
     if (ctx.frame.mode <= run_mode::kHandler) ctx.frame.mode = static_cast<int16_t>(ctx.frame.mode - 2);

@@ -12,6 +12,7 @@
 #include "start/end_program.h"
 #include "start/loader.h"
 #include "start/locate_file.h"
+#include "remove_tree.h"
 
 namespace nudge::win32 {
 namespace {
@@ -29,27 +30,7 @@ protected:
         dir = temp + ".d";
         ASSERT_TRUE(::CreateDirectoryW(Widen(dir).c_str(), nullptr));
     }
-    void TearDown() override { RemoveTree(dir); }
-
-    static void RemoveTree(const std::string& path) {
-        WIN32_FIND_DATAW data;
-        HANDLE find = ::FindFirstFileW(Widen(path + "\\*").c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                const std::string name = Narrow(data.cFileName);
-                if (name == "." || name == "..") continue;
-                const std::string full = path + "\\" + name;
-                ::SetFileAttributesW(Widen(full).c_str(), FILE_ATTRIBUTE_NORMAL);
-                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                    RemoveTree(full);
-                } else {
-                    ::DeleteFileW(Widen(full).c_str());
-                }
-            } while (::FindNextFileW(find, &data));
-            ::FindClose(find);
-        }
-        ::RemoveDirectoryW(Widen(path).c_str());
-    }
+    void TearDown() override { test::RemoveTree(dir); }
 
     void Write(const std::string& path, const std::string& bytes) {
         auto out = files.OpenNew(path);

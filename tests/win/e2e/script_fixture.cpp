@@ -4,32 +4,13 @@
 
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_files.h"
+#include "remove_tree.h"
 
 namespace nudge::e2e {
 namespace {
 
 using win32::Narrow;
 using win32::Widen;
-
-void RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = ::FindFirstFileW(Widen(path + "\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = Narrow(data.cFileName);
-            if (name == "." || name == "..") continue;
-            const std::string full = path + "\\" + name;
-            ::SetFileAttributesW(Widen(full).c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(full);
-            } else {
-                ::DeleteFileW(Widen(full).c_str());
-            }
-        } while (::FindNextFileW(find, &data));
-        ::FindClose(find);
-    }
-    ::RemoveDirectoryW(Widen(path).c_str());
-}
 
 std::string Unescape(const std::string& text) {
     std::string out;
@@ -88,7 +69,7 @@ ScratchDir::ScratchDir() {
     ::CreateDirectoryW(Widen(TempPath()).c_str(), nullptr);
 }
 
-ScratchDir::~ScratchDir() { RemoveTree(path_); }
+ScratchDir::~ScratchDir() { test::RemoveTree(path_); }
 
 void ScratchDir::Write(const std::string& name, const std::string& bytes) const {
     win32::Win32Files files;

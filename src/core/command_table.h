@@ -20,6 +20,7 @@ struct ExecutionFrame {
     int optionPosition = 0;  // walked by NextOption in commands 5, 33 and 41
     float loopEnd = 0;       // end value of the loop commands, kept from one loop start to the next
     std::string messageCaption;  // caption of this run's previous message box
+    int16_t statusPercent = 0;   // the last percentage command 41 set in this run
 };
 
 // What a handler tells the loop when it returns.
@@ -33,7 +34,7 @@ enum class Flow {
 struct CommandContext {
     Runtime& rt;
     ExecutionFrame& frame;
-    std::string text;  // expanded parameter text (raw for code 22)
+    std::string& text;  // expanded parameter text (raw for code 22); the handler may change it
     CommandCode code;
 };
 

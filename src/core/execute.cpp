@@ -14,8 +14,8 @@ namespace {
 
 // Runs one handler with its errors contained: a failing step ends the handler, never the loop.
 // Only the program's own end passes through.
-Flow Dispatch(Runtime& rt, ExecutionFrame& frame, CommandCode code, std::string text) {
-    CommandContext ctx{rt, frame, std::move(text), code};
+Flow Dispatch(Runtime& rt, ExecutionFrame& frame, CommandCode code, std::string& text) {
+    CommandContext ctx{rt, frame, text, code};
     try {
         return rt.commands.Find(code)(ctx);
     } catch (const ProgramEnded&) {
@@ -55,8 +55,11 @@ void ExecuteStatements(Runtime& rt, int start, int16_t& mode) {
         rt.runState.inHandlerRun = true;
     }
 
-    ExecutionFrame frame{start, static_cast<int>(rt.statements.size()) - 1, mode, 0, 0, {}};
+    ExecutionFrame frame{start, static_cast<int>(rt.statements.size()) - 1, mode, 0, 0, {}, 0};
     const std::string lineBreak(1, kPilcrow);
+    // The text handed to the handlers; one buffer for the whole run, so that statements do not
+    // each allocate their own copy.
+    std::string text;
 
     while (frame.current <= frame.last) {
         const bool mainRun = mode == run_mode::kFresh || mode == run_mode::kResumed;
@@ -71,13 +74,13 @@ void ExecuteStatements(Runtime& rt, int start, int16_t& mode) {
             const Statement& st = rt.statements[frame.current];
             const CommandCode code = st.code;
             if (code != 1 && !st.Disabled()) {
-                std::string text = st.text;
+                text.assign(st.text);
                 if (code != 22) {
                     ExpandText(rt, text);
                     if (text.find(kPilcrow) != std::string::npos) text = ReplaceAll(text, lineBreak, kCrLf);
                 }
                 rt.trace.Record(frame.current, code, text);
-                flow = Dispatch(rt, frame, code, std::move(text));
+                flow = Dispatch(rt, frame, code, text);
                 if (flow == Flow::Next && rt.errorPending && StopsOnPendingError(code)) flow = Flow::Stop;
             }
         }

@@ -167,7 +167,7 @@ Flow Alternative(CommandContext& ctx) {
 Flow LoopStart(CommandContext& ctx) {
     Runtime& rt = ctx.rt;
     ExecutionFrame& frame = ctx.frame;
-    std::string condition = ctx.text;
+    std::string& condition = ctx.text;  // cut in place: the loop's buffer is ours for this statement
     const std::string options = TakeOptions(condition);
     float step = 1;
     std::string counter;

@@ -21,7 +21,7 @@ protected:
     FakeHost host;
     Runtime rt{host};
     int16_t mode = run_mode::kHandler;
-    ExecutionFrame frame{0, 0, mode, 0, 0, {}};
+    ExecutionFrame frame{0, 0, mode, 0, 0, {}, 0};
 
     void SetUp() override { rt.locale = Locale::German(); }
 
@@ -33,7 +33,7 @@ protected:
             ExpandText(rt, text);
             text = ReplaceAll(text, std::string(1, kPilcrow), kCrLf);
         }
-        CommandContext ctx{rt, frame, std::move(text), code};
+        CommandContext ctx{rt, frame, text, code};
         EXPECT_EQ(rt.commands.Find(code)(ctx), Flow::Next);
     }
 

@@ -1,7 +1,6 @@
 #include "start/loader.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "core/runtime.h"
@@ -81,9 +80,9 @@ bool ApplyHeaderLine(const std::string& line, LineEffects& fx) {
     case 'V':
         if (line.size() < 2 || !IsLetter(line[1])) return false;
         if (!fx.appendMode) {
-            const char* letters = ScriptHeader::kVersionLetters;
-            if (const char* at = std::strchr(letters, line[1]); at != nullptr && line[1] != '\0') {
-                fx.header.versionInfo[static_cast<size_t>(at - letters)] = Trim(line.substr(2));
+            const std::string_view letters = ScriptHeader::kVersionLetters;
+            if (const size_t at = letters.find(line[1]); at != std::string_view::npos) {
+                fx.header.versionInfo[at] = Trim(line.substr(2));
             }
         }
         return true;

@@ -3,6 +3,7 @@
 #include "core/flow_commands.h"
 #include "core/wait_commands.h"
 #include "core/message_commands.h"
+#include "core/status_commands.h"
 #include "vars/variable_commands.h"
 
 namespace nudge {
@@ -29,7 +30,7 @@ CommandHandler CommandTable::Find(CommandCode code) const {
 //
 // Commands not built yet, which therefore still do nothing when executed:
 //    2 video playback          4 run a program
-//    8 write a text file      10 input box              11 directories
+//    8 write a text file                                11 directories
 //   12 copy files             13 read registry          14 sound playback
 //   15 shapes                 16 file manipulation      20 send keystrokes
 //   21 shutdown               23 directory chooser      24 file dialog
@@ -37,7 +38,7 @@ CommandHandler CommandTable::Find(CommandCode code) const {
 //   30 window control         32 install a font
 //   35 file search            36 printer text           37 mouse simulation
 //   38 dialog element         39 dialog window          40 window text
-//   41 status window          42 Start-menu entry       43 Program Manager
+//                             42 Start-menu entry       43 Program Manager
 //   46 serial port            47 read a text file       48 DDE client
 //   49 font dialog            50 window menu            51 picture output
 //   52 list contents          53 call a function        54 popup menu
@@ -47,6 +48,7 @@ CommandHandler CommandTable::Find(CommandCode code) const {
 void RegisterCoreCommands(CommandTable& table) {
     RegisterFlowCommands(table);
     RegisterMessageCommands(table);
+    RegisterStatusCommands(table);
     RegisterVariableCommands(table);
     RegisterWaitCommands(table);
 }

@@ -72,6 +72,17 @@ inline constexpr int kAnswerNo = 7;
 inline constexpr int kAnswerYes = 6;
 } // namespace mb
 
+// What command 41 puts into the status window; the window is loaded (and centred) first when
+// it is not.
+struct StatusDisplay {
+    std::string mainText;                 // empty keeps the text the window shows
+    std::string statusLine;               // the status line; its text is centred when not empty
+    std::optional<int> percent;           // 0..100: the width of the bar, when it changes
+    std::optional<double> leftTwips;      // a new left edge on the screen, when it moves
+    std::optional<double> topTwips;       // a new top edge on the screen, when it moves
+    bool disableCancel = false;
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -110,6 +121,15 @@ public:
     // The hidden window that carries the shared timers and DDE cells.
     virtual void LoadHiddenForm() = 0;
     virtual void UnloadStatusWindow() = 0;
+    // Shows the modeless status window and writes into it.
+    virtual void ShowStatusWindow(const StatusDisplay& display) = 0;
+    // Writes the status line of the status window when it is loaded; nothing otherwise.
+    virtual void SetStatusLine(const std::string& text) = 0;
+    // The modal input window: the prompt, the entry preset with `value` (shown as "*" when
+    // `hidden`), the caption. The entry when the user confirms; nullopt when the user cancels
+    // (the cancel button, Escape, or closing the window).
+    virtual std::optional<std::string> AskForText(const std::string& prompt, const std::string& value,
+                                                  const std::string& caption, bool hidden) = 0;
     virtual void UnloadDialogWindows() = 0;
     virtual void SetNormalMousePointer() = 0;
 

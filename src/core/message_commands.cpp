@@ -3,6 +3,7 @@
 #include "core/runtime.h"
 #include "start/end_program.h"
 #include "vars/params.h"
+#include "vars/variable_table.h"
 
 namespace nudge {
 namespace {
@@ -21,7 +22,38 @@ Flow MessageBoxCommand(CommandContext& ctx) {
     return Flow::Next;
 }
 
+// Command 10: "Variable=Prompt|Default|Options"; the entry goes into the variable. Cancel
+// ends the program, or with option N stores an empty text.
+Flow InputBoxCommand(CommandContext& ctx) {
+    Runtime& rt = ctx.rt;
+    std::string rest = ctx.text;
+    const std::string name = TakeResultVariable(rest);
+    std::string value = SplitAtSeparator(rest, "|");
+    const std::string options = TakeOptions(value);
+    uint16_t flags = input_flags::kReportCancel;
+    if (HasOption(options, 'P')) flags |= input_flags::kHidden;
+    rt.host.SetNormalMousePointer();
+    ShowInputBox(rt, value, rest, "Eingabe", flags);
+    if (value == kInputCancelled) {
+        if (!HasOption(options, 'N')) EndProgram(rt, 0);
+        value.clear();
+    }
+    SetVariable(rt, name, std::move(value));
+    return Flow::Next;
+}
+
 } // namespace
+
+void ShowInputBox(Runtime& rt, std::string& value, const std::string& prompt, const std::string& caption,
+                  uint16_t flags) {
+    const std::optional<std::string> entry =
+        rt.host.AskForText(prompt, value, caption, (flags & input_flags::kHidden) != 0);
+    if (!entry) {
+        if ((flags & input_flags::kReportCancel) != 0) value = kInputCancelled;
+        return;
+    }
+    if (!entry->empty() || (flags & input_flags::kAcceptEmpty) != 0) value = *entry;
+}
 
 MessageOptions ParseMessageOptions(std::string& text, std::string& caption) {
     const std::string optionText = SplitAtSeparator(text, "|");
@@ -60,6 +92,9 @@ bool ShowErrorMessage(Runtime& rt, const std::string& text, const std::string& h
     return false;
 }
 
-void RegisterMessageCommands(CommandTable& table) { table.Register(3, &MessageBoxCommand); }
+void RegisterMessageCommands(CommandTable& table) {
+    table.Register(3, &MessageBoxCommand);
+    table.Register(10, &InputBoxCommand);
+}
 
 } // namespace nudge

@@ -26,7 +26,22 @@ MessageOptions ParseMessageOptions(std::string& text, std::string& caption);
 // pending. Abort ends the program.
 bool ShowErrorMessage(Runtime& rt, const std::string& text, const std::string& heading, int16_t mode);
 
-// Command 3.
+namespace input_flags {
+inline constexpr uint16_t kReportCancel = 1;  // a cancel gives kInputCancelled
+inline constexpr uint16_t kAcceptEmpty = 2;   // an empty entry replaces the value
+inline constexpr uint16_t kHidden = 16;       // the entry shows "*" for every character
+} // namespace input_flags
+
+// The value an input reports for a cancel; typing it counts as a cancel too.
+inline constexpr const char* kInputCancelled = "~~";
+
+// Asks for a line of text in the input window, preset with `value`. Confirmed: `value` becomes
+// the entry, except that an empty entry keeps it unless kAcceptEmpty is set. Cancelled: `value`
+// becomes kInputCancelled with kReportCancel, and stays as it is without.
+void ShowInputBox(Runtime& rt, std::string& value, const std::string& prompt, const std::string& caption,
+                  uint16_t flags);
+
+// Commands 3 (message box) and 10 (input box).
 void RegisterMessageCommands(CommandTable& table);
 
 } // namespace nudge

@@ -79,6 +79,24 @@ public:
     void PumpMessages() override;
     void LoadHiddenForm() override { ++hiddenFormLoads; }
     void UnloadStatusWindow() override { ++statusUnloads; }
+    void ShowStatusWindow(const StatusDisplay& display) override { statusShows.push_back(display); }
+    void SetStatusLine(const std::string& text) override { statusLines.push_back(text); }
+    struct Asked {
+        std::string prompt;
+        std::string value;
+        std::string caption;
+        bool hidden;
+    };
+    // Records the question; answers with the next entry of `entries` (the preset value when
+    // the queue is empty).
+    std::optional<std::string> AskForText(const std::string& prompt, const std::string& value,
+                                          const std::string& caption, bool hidden) override {
+        asked.push_back({prompt, value, caption, hidden});
+        if (entries.empty()) return value;
+        std::optional<std::string> entry = entries.front();
+        entries.pop_front();
+        return entry;
+    }
     void UnloadDialogWindows() override { ++dialogUnloads; }
     void SetNormalMousePointer() override {}
     void SetBusyMousePointer() override {}
@@ -126,6 +144,10 @@ public:
     int pumps = 0;
     int hiddenFormLoads = 0;
     int statusUnloads = 0;
+    std::vector<StatusDisplay> statusShows;
+    std::vector<std::string> statusLines;
+    std::vector<Asked> asked;
+    std::deque<std::optional<std::string>> entries;  // nullopt: the user cancels
     int dialogUnloads = 0;
     int deferredArms = 0;
     int timerStops = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/message_commands.h"
+
+#include <optional>
 #include "script_runner.h"
 
 namespace nudge::test {
@@ -63,7 +65,9 @@ TEST_F(MessageTest, AnswersAndCancel) {
         host.answers = {c.answer};
         EXPECT_TRUE(Run({c.statement, "40\tweiter", "19\tEnde"}));
         EXPECT_EQ(Printed(), c.ends ? Texts{} : Texts{"weiter"});
-        if (!c.ends) EXPECT_EQ(rt.values.lastAnswer, c.answer);
+        if (!c.ends) {
+            EXPECT_EQ(rt.values.lastAnswer, c.answer);
+        }
     }
 }
 
@@ -101,6 +105,91 @@ TEST_F(MessageTest, ErrorMessage) {
 
     host.answers = {mb::kAnswerAbort};
     EXPECT_THROW(ShowErrorMessage(rt, "x", "y", 0), ProgramEnded);
+}
+
+} // namespace
+} // namespace nudge::test
+
+namespace nudge::test {
+namespace {
+
+class InputTest : public ScriptTest {};
+
+TEST_F(InputTest, EntriesDefaultsAndCancel) {
+    struct Case {
+        std::string statement;
+        std::optional<std::string> entry;  // nullopt: the user cancels
+        bool ends;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"10\tv=Name?|abc", "Otto", false, "Otto"},
+        {"10\tv=Name?|abc", "", false, "abc"},          // an empty entry keeps the default
+        {"10\tv=Name?|abc", "~~", true, ""},            // typed "~~" is a cancel
+        {"10\tv=Name?|abc", std::nullopt, true, ""},
+        {"10\tv=Name?|abc|N", std::nullopt, false, ""},  // N: a cancel stores an empty text
+        {"10\tv=Name?|abc|N", "~~", false, ""},
+        {"10\tv=Name?|a|b|N", "", false, "a|b"},        // options behind the last bar
+        {"10\tv=Name?", "x", false, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        Printed().clear();
+        SetVariable(rt, "v", std::string("vorher"));
+        host.entries = {c.entry};
+        // The program ends either way (after its last statement); the print shows whether the
+        // statement behind the input still ran.
+        EXPECT_TRUE(Run({c.statement, "40\t[v]", "19\tEnde"}));
+        EXPECT_EQ(Printed(), c.ends ? Texts{} : Texts{c.stored});
+    }
+}
+
+TEST_F(InputTest, PromptCaptionDefaultAndHiddenEntry) {
+    struct Case {
+        std::string statement;
+        std::string prompt;
+        std::string value;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"10\tpw=Kennwort:|geheim|P", "Kennwort:", "geheim", true},
+        {"10\tpw=Kennwort:|geheim|NP", "Kennwort:", "geheim", true},
+        {"10\tpw=Kennwort:|geheim|N", "Kennwort:", "geheim", false},
+        {"10\tpw=Kennwort:|geheim|p", "Kennwort:", "geheim", false},  // options are case-sensitive
+        {"10\tpw=Nur Frage", "Nur Frage", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        host.asked.clear();
+        Run({c.statement, "19\tEnde"});
+        ASSERT_EQ(host.asked.size(), 1u);
+        EXPECT_EQ(host.asked[0].prompt, c.prompt);
+        EXPECT_EQ(host.asked[0].value, c.value);
+        EXPECT_EQ(host.asked[0].caption, "Eingabe");
+        EXPECT_EQ(host.asked[0].hidden, c.hidden);
+    }
+}
+
+TEST_F(InputTest, ShowInputBoxFlags) {
+    struct Case {
+        uint16_t flags;
+        std::optional<std::string> entry;
+        std::string value;
+    };
+    const Case cases[] = {
+        {0, std::nullopt, "abc"},
+        {input_flags::kReportCancel, std::nullopt, "~~"},
+        {0, "", "abc"},
+        {input_flags::kAcceptEmpty, "", ""},
+        {0, "neu", "neu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        host.entries = {c.entry};
+        std::string value = "abc";
+        ShowInputBox(rt, value, "Frage", "Titel", c.flags);
+        EXPECT_EQ(value, c.value);
+    }
 }
 
 } // namespace

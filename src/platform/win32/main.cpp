@@ -3,6 +3,7 @@
 
 #include "core/runtime.h"
 #include "platform/win32/command_line.h"
+#include "platform/win32/forms/form.h"
 #include "platform/win32/win32_host.h"
 #include "start/end_program.h"
 #include "start/startup.h"
@@ -16,6 +17,7 @@ void RegisterWin32Commands(nudge::CommandTable& /*table*/) {}
 [[noreturn]] void RunMessageLoop(nudge::Runtime& rt) {
     MSG msg;
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (nudge::win32::forms::RouteDialogMessage(msg)) continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }

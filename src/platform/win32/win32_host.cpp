@@ -4,8 +4,10 @@
 
 #include "core/events.h"
 #include "core/runtime.h"
+#include "core/status_commands.h"
 #include "core/wait_commands.h"
 #include "vars/number_text.h"
+#include "platform/win32/forms/input_box.h"
 #include "platform/win32/wide.h"
 
 namespace nudge::win32 {
@@ -35,6 +37,17 @@ int LocaleNumber(LCTYPE type, int fallback) {
 }
 
 } // namespace
+
+Win32Host::Win32Host(HINSTANCE instance)
+    : instance_(instance), statusWindow_(instance, [this] {
+          if (runtime_ == nullptr) return;
+          PressStatusCancel(*runtime_, [this](bool enabled) { statusWindow_.EnableCancel(enabled); });
+      }) {}
+
+std::optional<std::string> Win32Host::AskForText(const std::string& prompt, const std::string& value,
+                                                 const std::string& caption, bool hidden) {
+    return forms::RunInputBox(instance_, prompt, value, caption, hidden);
+}
 
 std::string Win32Host::EnvironmentVariable(const std::string& name) {
     const std::wstring wide = Widen(name);
@@ -134,6 +147,7 @@ void Win32Host::PumpMessages() {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             return;
         }
+        if (forms::RouteDialogMessage(msg)) continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "core/host.h"
+#include "platform/win32/forms/status_window.h"
 #include "platform/win32/hidden_form.h"
 #include "platform/win32/win32_files.h"
 
@@ -15,7 +16,7 @@ namespace nudge::win32 {
 
 class Win32Host final : public Host {
 public:
-    explicit Win32Host(HINSTANCE instance) : instance_(instance) {}
+    explicit Win32Host(HINSTANCE instance);
     // The runtime whose timers this host drives.
     void Attach(Runtime& rt);
 
@@ -34,7 +35,11 @@ public:
     bool WriteRegistryDefault(const std::string& key, const std::string& value) override;
     void StopTimers() override;
     void SetBusyMousePointer() override;
-    void UnloadStatusWindow() override {}
+    void UnloadStatusWindow() override { statusWindow_.Unload(); }
+    void ShowStatusWindow(const StatusDisplay& display) override { statusWindow_.Show(display); }
+    void SetStatusLine(const std::string& text) override { statusWindow_.SetStatusLine(text); }
+    std::optional<std::string> AskForText(const std::string& prompt, const std::string& value,
+                                          const std::string& caption, bool hidden) override;
     void UnloadDialogWindows() override {}
     void SetNormalMousePointer() override;
     void StartWaitTimer(int milliseconds) override;
@@ -54,6 +59,7 @@ private:
     Runtime* runtime_ = nullptr;
     Win32Files files_;
     HiddenForm hiddenForm_;
+    forms::StatusWindow statusWindow_;
 };
 
 } // namespace nudge::win32

@@ -261,3 +261,32 @@ bool CloseWindow(HWND window) {
 }
 
 } // namespace nudge::robot
+
+namespace nudge::robot {
+
+HWND FindControl(HWND window, const std::string& className) {
+    const std::wstring wide = Widen(className);
+    for (HWND child : Descendants(window)) {
+        if (HasClass(child, wide.c_str()) && IsWindowVisible(child)) return child;
+    }
+    return nullptr;
+}
+
+bool ReplaceText(HWND control, const std::string& text) {
+    if (!control || !IsUsable(control)) return false;
+    const std::wstring wide = Widen(text);
+    DWORD_PTR done = 0;
+    // The text travels as a message parameter; the system copies it into the other process.
+    return SendTimed(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), &done) && done != 0;
+}
+
+bool PostKey(HWND control, UINT virtualKey) {
+    if (!control || !IsWindow(control)) return false;
+    const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+    const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
+    const LPARAM up = down | (LPARAM{1} << 30) | (LPARAM{1} << 31);
+    return PostMessageW(control, WM_KEYDOWN, virtualKey, down) != 0 &&
+           PostMessageW(control, WM_KEYUP, virtualKey, up) != 0;
+}
+
+} // namespace nudge::robot

@@ -53,6 +53,18 @@ std::string WindowText(HWND window);
 // Note: call it qualified (robot::CloseWindow); the Win32 function of the same name minimizes.
 bool CloseWindow(HWND window);
 
+// The first visible descendant of `window` of the window class `className` ("Edit", "Button").
+HWND FindControl(HWND window, const std::string& className);
+
+// Replaces the whole text of a control (WM_SETTEXT), as pasting over a full selection does;
+// false when the control is missing, disabled or does not answer.
+bool ReplaceText(HWND control, const std::string& text);
+
+// Posts a key press (WM_KEYDOWN, then WM_KEYUP) of a virtual key to `control`, so that it goes
+// through its owner's message loop as a real key press does (dialog keys such as Enter, Escape
+// and Tab reach the dialog manager there). Asynchronous, like PressButton.
+bool PostKey(HWND control, UINT virtualKey);
+
 // `caption` without "&" accelerator marks; "&&" stands for a literal "&".
 std::string StripAccelerators(const std::string& caption);
 

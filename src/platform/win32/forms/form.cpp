@@ -1,0 +1,344 @@
+#include "platform/win32/forms/form.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/win32/wide.h"
+
+namespace nudge::win32::forms {
+namespace {
+
+constexpr const wchar_t* kClassName = L"nudgeForm";
+constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+
+// The forms that exist, for routing messages to their dialog manager.
+std::vector<Form*>& LiveForms() {
+    static std::vector<Form*> forms;
+    return forms;
+}
+
+int ScreenDpi(int index) {
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = screen != nullptr ? ::GetDeviceCaps(screen, index) : 0;
+    if (screen != nullptr) ::ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+bool IsButton(ControlKind kind) {
+    return kind == ControlKind::Button || kind == ControlKind::DefaultButton || kind == ControlKind::CancelButton;
+}
+
+} // namespace
+
+double TwipsPerPixel() { return 1440.0 / ScreenDpi(LOGPIXELSX); }
+
+int TwipsToPixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel())); }
+
+Form::Form(HINSTANCE instance, std::string name, int widthTwips, int heightTwips, const std::string& caption)
+    : name_(std::move(name)) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &Form::WindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kClassName;
+    wc.cbWndExtra = DLGWINDOWEXTRA;
+    ::RegisterClassExW(&wc);  // fails harmlessly once the class exists
+
+    // "MS Sans Serif" 8.25 pt; the system maps it to a similar font where it is missing.
+    font_.reset(::CreateFontW(-static_cast<int>(std::lround(8.25 * ScreenDpi(LOGPIXELSY) / 72.0)), 0, 0, 0, FW_NORMAL,
+                              FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif"));
+    barBrush_.reset(::CreateSolidBrush(RGB(0, 0, 255)));
+
+    RECT frame{0, 0, TwipsToPixels(widthTwips), TwipsToPixels(heightTwips)};
+    ::AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+    window_.reset(::CreateWindowExW(kFormExStyle, kClassName, Widen(caption).c_str(), kFormStyle, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                                    nullptr, instance, this));
+    LiveForms().push_back(this);
+}
+
+Form::~Form() {
+    auto& forms = LiveForms();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+    if (window_) ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+}
+
+HWND Form::Add(const std::string& name, ControlKind kind, const TwipsRect& place, const std::string& text) {
+    const wchar_t* className = L"STATIC";
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD exStyle = 0;
+    int id = nextId_++;
+    switch (kind) {
+    case ControlKind::Label: style |= SS_LEFT; break;
+    case ControlKind::CentredLabel: style |= SS_CENTER; break;
+    case ControlKind::TextBox:
+    case ControlKind::PasswordBox:
+        className = L"EDIT";
+        style |= WS_TABSTOP | ES_AUTOHSCROLL | (kind == ControlKind::PasswordBox ? ES_PASSWORD : 0);
+        exStyle = WS_EX_CLIENTEDGE;
+        break;
+    case ControlKind::Button: className = L"BUTTON"; style |= WS_TABSTOP | BS_PUSHBUTTON; break;
+    case ControlKind::DefaultButton:
+        className = L"BUTTON";
+        style |= WS_TABSTOP | BS_DEFPUSHBUTTON;
+        id = IDOK;
+        break;
+    case ControlKind::CancelButton:
+        className = L"BUTTON";
+        style |= WS_TABSTOP | BS_PUSHBUTTON;
+        id = IDCANCEL;  // the dialog manager sends IDCANCEL for Escape
+        break;
+    case ControlKind::Frame: style |= SS_BLACKFRAME; break;
+    case ControlKind::Bar: style |= SS_OWNERDRAW; break;
+    }
+    HWND control = ::CreateWindowExW(exStyle, className, Widen(text).c_str(), style, TwipsToPixels(place.left),
+                                     TwipsToPixels(place.top), TwipsToPixels(place.width),
+                                     TwipsToPixels(place.height), window_.get(),
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    if (control == nullptr) return nullptr;
+    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    items_.push_back({name, control, kind});
+    return control;
+}
+
+Form::Item* Form::Find(const std::string& name) {
+    for (Item& item : items_) {
+        if (item.name == name) return &item;
+    }
+    return nullptr;
+}
+
+const Form::Item* Form::Find(const std::string& name) const {
+    for (const Item& item : items_) {
+        if (item.name == name) return &item;
+    }
+    return nullptr;
+}
+
+const Form::Item* Form::FindById(int id) const {
+    for (const Item& item : items_) {
+        if (::GetDlgCtrlID(item.window) == id) return &item;
+    }
+    return nullptr;
+}
+
+HWND Form::Control(const std::string& name) const {
+    const Item* item = Find(name);
+    return item != nullptr ? item->window : nullptr;
+}
+
+void Form::SetCaption(const std::string& caption) { ::SetWindowTextW(window_.get(), Widen(caption).c_str()); }
+
+void Form::SetText(const std::string& control, const std::string& text) {
+    if (HWND window = Control(control)) ::SetWindowTextW(window, Widen(text).c_str());
+}
+
+std::string Form::Text(const std::string& control) const {
+    HWND window = Control(control);
+    if (window == nullptr) return {};
+    std::wstring buffer(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    const int length = ::GetWindowTextW(window, buffer.data(), static_cast<int>(buffer.size()));
+    return Narrow(std::wstring_view(buffer.data(), static_cast<size_t>(std::max(length, 0))));
+}
+
+void Form::SetEnabled(const std::string& control, bool enabled) {
+    if (HWND window = Control(control)) ::EnableWindow(window, enabled ? TRUE : FALSE);
+}
+
+void Form::SetCentred(const std::string& control, bool centred) {
+    HWND window = Control(control);
+    if (window == nullptr) return;
+    LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE) & ~static_cast<LONG_PTR>(SS_TYPEMASK);
+    style |= centred ? SS_CENTER : SS_LEFT;
+    ::SetWindowLongPtrW(window, GWL_STYLE, style);
+    ::InvalidateRect(window, nullptr, TRUE);
+}
+
+void Form::SetBarPercent(const std::string& control, int percent) {
+    Item* item = Find(control);
+    if (item == nullptr || item->kind != ControlKind::Bar) return;
+    item->percent = std::clamp(percent, 0, 100);
+    ::InvalidateRect(item->window, nullptr, TRUE);
+}
+
+void Form::SetBarColour(COLORREF colour) {
+    barBrush_.reset(::CreateSolidBrush(colour));
+    for (const Item& item : items_) {
+        if (item.kind == ControlKind::Bar) ::InvalidateRect(item.window, nullptr, TRUE);
+    }
+}
+
+void Form::PaintBar(const DRAWITEMSTRUCT& draw) {
+    const Item* item = FindById(static_cast<int>(draw.CtlID));
+    const int percent = item != nullptr ? item->percent : 0;
+    RECT all = draw.rcItem;
+    ::FillRect(draw.hDC, &all, ::GetSysColorBrush(COLOR_BTNFACE));
+    RECT filled = all;
+    filled.right = all.left + (all.right - all.left) * percent / 100;
+    if (filled.right > filled.left) ::FillRect(draw.hDC, &filled, static_cast<HBRUSH>(barBrush_.get()));
+    ::FrameRect(draw.hDC, &all, ::GetSysColorBrush(COLOR_WINDOWFRAME));
+}
+
+void Form::CentreOnScreen() {
+    RECT rect{};
+    ::GetWindowRect(window_.get(), &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    ::SetWindowPos(window_.get(), nullptr, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                   (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::MoveTwips(double leftTwips, double topTwips) {
+    ::SetWindowPos(window_.get(), nullptr, TwipsToPixels(leftTwips), TwipsToPixels(topTwips), 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int Form::DefaultButtonId() const {
+    for (const Item& item : items_) {
+        if (item.kind == ControlKind::DefaultButton) return IDOK;
+    }
+    return 0;
+}
+
+void Form::Activated() {
+    if (activated_) return;
+    activated_ = true;
+    if (onActivate) onActivate();
+}
+
+namespace {
+
+struct DisabledWindows {
+    HWND keep;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK DisableOne(HWND window, LPARAM param) {
+    auto* list = reinterpret_cast<DisabledWindows*>(param);
+    if (window != list->keep && ::IsWindowVisible(window) && ::IsWindowEnabled(window)) {
+        ::EnableWindow(window, FALSE);
+        list->windows.push_back(window);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+void Form::ShowModal() {
+    modalEnded_ = false;
+    DisabledWindows disabled{window_.get(), {}};
+    ::EnumThreadWindows(::GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(&disabled));
+    ShowModeless();
+    MSG msg;
+    while (!modalEnded_ && ::IsWindow(window_.get())) {
+        const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            // Leave a quit request for the main loop.
+            if (got == 0) ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (RouteDialogMessage(msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    for (HWND window : disabled.windows) {
+        if (::IsWindow(window)) ::EnableWindow(window, TRUE);
+    }
+    Hide();
+}
+
+void Form::EndModal() {
+    modalEnded_ = true;
+    // Wakes the modal loop when the click came as a message sent from another thread.
+    ::PostMessageW(window_.get(), WM_NULL, 0, 0);
+}
+
+void Form::ShowModeless() {
+    if (Visible()) return;
+    ::ShowWindow(window_.get(), SW_SHOW);
+    ::SetForegroundWindow(window_.get());
+    Activated();
+}
+
+void Form::Hide() {
+    ::ShowWindow(window_.get(), SW_HIDE);
+    activated_ = false;
+    lastFocus_ = nullptr;
+}
+
+bool Form::Visible() const { return ::IsWindowVisible(window_.get()) != FALSE; }
+
+LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Form*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr || self->window_.get() == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
+    return self->OnMessage(message, wParam, lParam);
+}
+
+LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = window_.get();
+    switch (message) {
+    case WM_COMMAND: {
+        if (HIWORD(wParam) != BN_CLICKED) break;
+        const Item* item = FindById(LOWORD(wParam));
+        if (item == nullptr || !IsButton(item->kind) || !::IsWindowEnabled(item->window)) return 0;
+        const std::string name = item->name;  // the handler may change the controls
+        if (onClick) onClick(name);
+        return 0;
+    }
+    case DM_GETDEFID: {
+        const int id = DefaultButtonId();
+        return id != 0 ? MAKELRESULT(id, DC_HASDEFID) : 0;
+    }
+    case WM_CTLCOLORSTATIC: {
+        // Labels are transparent on the form's face colour.
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_DRAWITEM: {
+        const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (draw->CtlType == ODT_STATIC) {
+            PaintBar(*draw);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = ::GetFocus();
+            if (focus != nullptr && ::IsChild(window, focus)) lastFocus_ = focus;
+        } else {
+            if (lastFocus_ != nullptr && ::IsWindow(lastFocus_)) ::SetFocus(lastFocus_);
+            Activated();
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        if (onClose) onClose();
+        return 0;
+    case WM_NULL:
+        return 0;
+    default: break;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool RouteDialogMessage(MSG& msg) {
+    if (msg.hwnd == nullptr) return false;
+    HWND root = ::GetAncestor(msg.hwnd, GA_ROOT);
+    for (Form* form : LiveForms()) {
+        if (form->Handle() == root && ::IsWindowVisible(root)) return ::IsDialogMessageW(root, &msg) != FALSE;
+    }
+    return false;
+}
+
+} // namespace nudge::win32::forms

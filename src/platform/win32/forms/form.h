@@ -1,0 +1,120 @@
+// Forms: the runtime's own top-level windows (input box, status window, script dialogs), built
+// from standard Windows controls. Sizes and places are given in twips, as the runtime's forms
+// are described; the screen's DPI turns them into pixels.
+//
+// Keyboard handling is the dialog manager's (IsDialogMessage): Tab moves between controls,
+// Enter presses the default button, Escape the cancel button, "&" accelerators work. Every
+// message loop of the process routes its messages through RouteDialogMessage for that.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/unique_handle.h"
+
+namespace nudge::win32::forms {
+
+// Twips per pixel of the screen (1440 / dots per inch; 15 at 96 DPI).
+double TwipsPerPixel();
+int TwipsToPixels(double twips);
+
+struct TwipsRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+enum class ControlKind {
+    Label,          // STATIC, left-aligned, transparent
+    CentredLabel,   // STATIC with SS_CENTER, transparent
+    TextBox,        // single-line EDIT
+    PasswordBox,    // EDIT showing "*" for every character
+    Button,         // BUTTON
+    DefaultButton,  // BUTTON with BS_DEFPUSHBUTTON; Enter presses it
+    CancelButton,   // BUTTON that Escape presses
+    Frame,          // STATIC with a single border (SS_BLACKFRAME)
+    Bar,            // owner-painted STATIC: a single border, filled from the left with the bar
+                    // colour over a part of its width (SetBarPercent)
+};
+
+class Form {
+public:
+    // A hidden form with a fixed dialog border, no minimise and maximise boxes, whose client
+    // area is `width` x `height` twips. `name` is the form's name (kept for lookups by scripts).
+    Form(HINSTANCE instance, std::string name, int widthTwips, int heightTwips, const std::string& caption);
+    ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    HWND Handle() const { return window_.get(); }
+    const std::string& Name() const { return name_; }
+
+    // Adds a control named `name` (its Tag); returns its window.
+    HWND Add(const std::string& name, ControlKind kind, const TwipsRect& place, const std::string& text = {});
+    // The control of that name, or nullptr.
+    HWND Control(const std::string& name) const;
+
+    void SetCaption(const std::string& caption);
+    void SetText(const std::string& control, const std::string& text);
+    std::string Text(const std::string& control) const;
+    void SetEnabled(const std::string& control, bool enabled);
+    void SetCentred(const std::string& control, bool centred);
+    // The filled part of a Bar control, 0..100 per cent of its width.
+    void SetBarPercent(const std::string& control, int percent);
+    void SetBarColour(COLORREF colour);
+
+    void CentreOnScreen();
+    void MoveTwips(double leftTwips, double topTwips);
+
+    // Shows the form and runs a message loop until EndModal (or the close box). The process's
+    // other top-level windows are disabled meanwhile; timers and their windows keep running.
+    void ShowModal();
+    void EndModal();
+    void ShowModeless();
+    void Hide();
+    bool Visible() const;
+
+    // A button was clicked (by mouse, Enter, Escape or its accelerator); its name.
+    std::function<void(const std::string&)> onClick;
+    // The close box or the system menu's Close; the form stays unless the handler hides it.
+    std::function<void()> onClose;
+    // The first activation after the form is shown.
+    std::function<void()> onActivate;
+
+private:
+    struct Item {
+        std::string name;
+        HWND window;
+        ControlKind kind;
+        int percent = 0;  // Bar: the filled part
+    };
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    Item* Find(const std::string& name);
+    const Item* Find(const std::string& name) const;
+    const Item* FindById(int id) const;
+    void Activated();
+    void PaintBar(const DRAWITEMSTRUCT& draw);
+    int DefaultButtonId() const;
+
+    std::string name_;
+    // Declared before the window so that they outlive it and its controls.
+    UniqueGdiObject font_;
+    UniqueGdiObject barBrush_;
+    UniqueWindow window_;
+    std::vector<Item> items_;
+    bool activated_ = false;
+    int nextId_ = 100;
+    bool modalEnded_ = false;
+    HWND lastFocus_ = nullptr;
+};
+
+// Gives a message to the dialog manager of the form it belongs to; true when it was handled
+// there (the loop must then not dispatch it).
+bool RouteDialogMessage(MSG& msg);
+
+} // namespace nudge::win32::forms

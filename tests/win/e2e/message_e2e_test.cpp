@@ -60,5 +60,34 @@ TEST(MessageE2E, ButtonsCaptionsAnswersAndCancel) {
     EXPECT_EQ(Labels(nudge), (std::vector<std::string>{"nein", "nach Abbrechen"}));
 }
 
+TEST(MessageE2E, EveryButtonSet) {
+    struct Case {
+        const char* options;
+        std::vector<std::string> buttons;
+        const char* press;
+    };
+    const Case cases[] = {
+        {"0-", {"OK"}, "OK"},
+        {"1-", {"OK", "Abbrechen"}, "Abbrechen"},
+        {"2-", {"Abbruch", "Wiederholen", "Ignorieren"}, "Ignorieren"},  // the platform's German labels
+        {"3-", {"Ja", "Nein", "Abbrechen"}, "Abbrechen"},
+        {"4-", {"Ja", "Nein"}, "Nein"},
+        {"5-", {"Wiederholen", "Abbrechen"}, "Wiederholen"},
+    };
+    std::string script;
+    std::vector<Box> boxes;
+    for (const Case& c : cases) {
+        script += std::string("3\tSatz ") + c.options + "|" + c.options + "TSatz\n";
+        boxes.push_back({"Satz", std::string("Satz ") + c.options, c.buttons, c.press});
+    }
+    script += "19\tEnde\n";
+    ScratchDir dir;
+    dir.Write("saetze.ngs", ScriptText(script));
+    NudgeProcess nudge(dir, "saetze.ngs");
+    Answer(nudge, boxes);
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(Labels(nudge), std::vector<std::string>{"Ende"});  // "-" kept every Cancel harmless
+}
+
 } // namespace
 } // namespace nudge::e2e

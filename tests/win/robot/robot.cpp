@@ -289,4 +289,13 @@ bool PostKey(HWND control, UINT virtualKey) {
            PostMessageW(control, WM_KEYUP, virtualKey, up) != 0;
 }
 
+bool SendKey(UINT virtualKey) {
+    INPUT inputs[2] = {};
+    inputs[0].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = static_cast<WORD>(virtualKey);
+    inputs[1] = inputs[0];
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return ::SendInput(2, inputs, sizeof(INPUT)) == 2;
+}
+
 } // namespace nudge::robot

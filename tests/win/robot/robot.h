@@ -65,6 +65,11 @@ bool ReplaceText(HWND control, const std::string& text);
 // and Tab reach the dialog manager there). Asynchronous, like PressButton.
 bool PostKey(HWND control, UINT virtualKey);
 
+// Presses and releases a key through the system's input queue (SendInput), as the keyboard
+// would: whichever window has the focus gets it, and the key state that programs poll
+// (GetAsyncKeyState) sees it.
+bool SendKey(UINT virtualKey);
+
 // `caption` without "&" accelerator marks; "&&" stands for a literal "&".
 std::string StripAccelerators(const std::string& caption);
 

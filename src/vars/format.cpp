@@ -113,29 +113,6 @@ FixedDigits ToFixed(double magnitude, int decimals) {
 // ---------------------------------------------------------------------------------------------
 // Format text
 
-// Sections separated by ";" outside quotes and escapes; at most four are used.
-std::vector<std::string_view> SplitSections(std::string_view format) {
-    std::vector<std::string_view> sections;
-    size_t start = 0;
-    bool quoted = false;
-    for (size_t i = 0; i < format.size(); ++i) {
-        const char c = format[i];
-        if (quoted) {
-            if (c == '"') quoted = false;
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == '\\') {
-            ++i;
-        } else if (c == ';') {
-            sections.push_back(format.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    sections.push_back(format.substr(start));
-    if (sections.size() > 4) sections.resize(4);
-    return sections;
-}
-
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool MatchesNoCase(std::string_view text, size_t at, std::string_view word) {
@@ -163,6 +140,20 @@ void ForEachActive(std::string_view section, Visit visit) {
             visit(i, c);
         }
     }
+}
+
+// Sections separated by ";" outside quotes and escapes; at most four are used.
+std::vector<std::string_view> SplitSections(std::string_view format) {
+    std::vector<std::string_view> sections;
+    size_t start = 0;
+    ForEachActive(format, [&](size_t i, char c) {
+        if (c != ';') return;
+        sections.push_back(format.substr(start, i - start));
+        start = i + 1;
+    });
+    sections.push_back(format.substr(start));
+    if (sections.size() > 4) sections.resize(4);
+    return sections;
 }
 
 enum class SectionKind { kNumber, kDate, kText, kLiteral };

@@ -39,14 +39,6 @@ HWND WaitForDialogOf(DWORD processId, DWORD timeoutMs) {
     return nullptr;
 }
 
-std::vector<std::string> Labels(const NudgeProcess& nudge) {
-    std::vector<std::string> out;
-    for (const TraceLine& line : nudge.Trace()) {
-        if (line.code == 19) out.push_back(line.text);
-    }
-    return out;
-}
-
 TEST(BadInputE2E, HugeTextsGarbageOptionsAndManyWaits) {
     std::string storm;
     for (int i = 0; i < 3000; ++i) storm += "Zeile ¶";
@@ -65,7 +57,7 @@ TEST(BadInputE2E, HugeTextsGarbageOptionsAndManyWaits) {
     ASSERT_TRUE(robot::PressButton(box, "OK"));
     ASSERT_TRUE(nudge.Wait(60000));
     EXPECT_EQ(nudge.ExitCode(), 0u);
-    EXPECT_EQ(Labels(nudge), std::vector<std::string>{"fertig"});
+    EXPECT_EQ(nudge.Labels(), std::vector<std::string>{"fertig"});
 }
 
 TEST(BadInputE2E, InputBoxAnsweredWhileATimerFires) {
@@ -86,7 +78,7 @@ TEST(BadInputE2E, InputBoxAnsweredWhileATimerFires) {
     ASSERT_TRUE(robot::TypeText(box, 0, "Gr\xFC\xDF" "e"));
     ASSERT_TRUE(robot::PressButton(box, "OK"));
     ASSERT_TRUE(nudge.Wait(kTimeout));
-    const auto labels = Labels(nudge);
+    const auto labels = nudge.Labels();
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Gr\xFC\xDF" "e"), labels.end());  // no keystroke lost
     // The interval jump ran at once and kept running while the box was open.
     EXPECT_GE(std::count(labels.begin(), labels.end(), "Zaehlen"), 3);

@@ -13,14 +13,6 @@ namespace {
 
 constexpr DWORD kTimeout = 20000;
 
-std::vector<std::string> Labels(const NudgeProcess& nudge) {
-    std::vector<std::string> out;
-    for (const TraceLine& line : nudge.Trace()) {
-        if (line.code == 19) out.push_back(line.text);
-    }
-    return out;
-}
-
 int Pixels(int twips) {
     HDC screen = ::GetDC(nullptr);
     const int dpi = ::GetDeviceCaps(screen, LOGPIXELSX);
@@ -85,7 +77,7 @@ TEST(InputE2E, EntriesDefaultsAndCancel) {
         ASSERT_TRUE(c.act(form, edit));
         ASSERT_TRUE(nudge.Wait(kTimeout));
         EXPECT_EQ(nudge.ExitCode(), 0u);
-        EXPECT_EQ(Labels(nudge), c.labels);
+        EXPECT_EQ(nudge.Labels(), c.labels);
     }
 }
 
@@ -143,7 +135,7 @@ TEST(InputE2E, WindowShowsPromptDefaultSelectedAndLayout) {
 
     ASSERT_TRUE(robot::PressButton(form, "OK"));
     ASSERT_TRUE(nudge.Wait(kTimeout));
-    EXPECT_EQ(Labels(nudge), (std::vector<std::string>{"geheim"}));
+    EXPECT_EQ(nudge.Labels(), (std::vector<std::string>{"geheim"}));
 }
 
 } // namespace

@@ -31,14 +31,6 @@ void Answer(NudgeProcess& nudge, const std::vector<Box>& boxes) {
     }
 }
 
-std::vector<std::string> Labels(const NudgeProcess& nudge) {
-    std::vector<std::string> out;
-    for (const TraceLine& line : nudge.Trace()) {
-        if (line.code == 19) out.push_back(line.text);
-    }
-    return out;
-}
-
 TEST(MessageE2E, ButtonsCaptionsAnswersAndCancel) {
     ScratchDir dir;
     dir.Write("fragen.ngs", ScriptText("^Mein Skript\n"
@@ -57,7 +49,7 @@ TEST(MessageE2E, ButtonsCaptionsAnswersAndCancel) {
                       {"Achtung, Datei fehlt", "Ende?", {"OK", "Abbrechen"}, "Abbrechen"},
                   });
     ASSERT_TRUE(nudge.Wait(kTimeout));
-    EXPECT_EQ(Labels(nudge), (std::vector<std::string>{"nein", "nach Abbrechen"}));
+    EXPECT_EQ(nudge.Labels(), (std::vector<std::string>{"nein", "nach Abbrechen"}));
 }
 
 TEST(MessageE2E, EveryButtonSet) {
@@ -86,7 +78,7 @@ TEST(MessageE2E, EveryButtonSet) {
     NudgeProcess nudge(dir, "saetze.ngs");
     Answer(nudge, boxes);
     ASSERT_TRUE(nudge.Wait(kTimeout));
-    EXPECT_EQ(Labels(nudge), std::vector<std::string>{"Ende"});  // "-" kept every Cancel harmless
+    EXPECT_EQ(nudge.Labels(), std::vector<std::string>{"Ende"});  // "-" kept every Cancel harmless
 }
 
 } // namespace

@@ -152,6 +152,22 @@ std::vector<TraceLine> NudgeProcess::Trace() const {
     return lines;
 }
 
+std::vector<std::string> TextsOfCode(const std::vector<TraceLine>& trace, int code) {
+    std::vector<std::string> texts;
+    for (const TraceLine& line : trace) {
+        if (line.code == code) texts.push_back(line.text);
+    }
+    return texts;
+}
+
+std::vector<std::string> NudgeProcess::Labels() const { return TextsOfCode(Trace(), 19); }
+
+std::vector<std::string> NudgeProcess::Texts() const {
+    std::vector<std::string> texts;
+    for (const TraceLine& line : Trace()) texts.push_back(line.text);
+    return texts;
+}
+
 std::string NudgeExe() { return BesideTests("nudge.exe"); }
 
 std::string BesideTests(const std::string& name) {

@@ -46,6 +46,9 @@ struct TraceLine {
     std::string text;  // unescaped
 };
 
+// The texts of the traced statements of one command code.
+std::vector<std::string> TextsOfCode(const std::vector<TraceLine>& trace, int code);
+
 class NudgeProcess {
 public:
     // Starts nudge.exe (or another runtime, such as a packed application) with `arguments` in
@@ -58,6 +61,10 @@ public:
     bool Wait(DWORD timeoutMs);
     DWORD ExitCode() const;
     std::vector<TraceLine> Trace() const;
+    // Texts of the labels (code 19) that ran: scripts mark their way with them.
+    std::vector<std::string> Labels() const;
+    // Texts of every statement that ran.
+    std::vector<std::string> Texts() const;
 
 private:
     const ScratchDir& dir_;

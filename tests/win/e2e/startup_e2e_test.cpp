@@ -12,12 +12,6 @@ namespace {
 
 constexpr DWORD kTimeout = 20000;
 
-std::vector<std::string> Texts(const NudgeProcess& nudge) {
-    std::vector<std::string> texts;
-    for (const TraceLine& line : nudge.Trace()) texts.push_back(line.text);
-    return texts;
-}
-
 TEST(StartupE2E, CommandLineVariants) {
     struct Case {
         const char* arguments;
@@ -37,7 +31,7 @@ TEST(StartupE2E, CommandLineVariants) {
         dir.Write("Mein Ordner\\demo.ngs", script);
         NudgeProcess nudge(dir, c.arguments);
         ASSERT_TRUE(nudge.Wait(kTimeout));
-        EXPECT_EQ(Texts(nudge), c.texts);
+        EXPECT_EQ(nudge.Texts(), c.texts);
     }
 }
 
@@ -70,7 +64,7 @@ TEST(StartupE2E, AutorunScriptInTheCurrentDirectory) {
     dir.Write("AUTORUN.NGS", ScriptText("19\t[CMDLINE]\n"));
     NudgeProcess nudge(dir, "");
     ASSERT_TRUE(nudge.Wait(kTimeout));
-    EXPECT_EQ(Texts(nudge), std::vector<std::string>{"/E"});
+    EXPECT_EQ(nudge.Texts(), std::vector<std::string>{"/E"});
 }
 
 TEST(StartupE2E, PackedApplicationRunsItsScriptAlsoAsScreenSaver) {
@@ -93,7 +87,7 @@ TEST(StartupE2E, PackedApplicationRunsItsScriptAlsoAsScreenSaver) {
         ASSERT_TRUE(packed.Wait(kTimeout));
         EXPECT_EQ(packed.ExitCode(), 0u);
         // The whole command line reaches the script, runtime options included.
-        EXPECT_EQ(Texts(packed), std::vector<std::string>{c.arguments});
+        EXPECT_EQ(packed.Texts(), std::vector<std::string>{c.arguments});
         EXPECT_TRUE(dir.List("tmp").empty());  // the embedded file was extracted and removed again
     }
 }
@@ -104,7 +98,7 @@ TEST(StartupE2E, ProgramEndWithoutAnnouncementAfterTheLastStatement) {
     NudgeProcess nudge(dir, "ende.ngs");
     ASSERT_TRUE(nudge.Wait(kTimeout));
     // The jump continues behind the label, which is the last statement: the program ends there.
-    EXPECT_EQ(Texts(nudge), (std::vector<std::string>{"los", "Ende"}));
+    EXPECT_EQ(nudge.Texts(), (std::vector<std::string>{"los", "Ende"}));
 }
 
 } // namespace

@@ -13,14 +13,6 @@ namespace {
 constexpr DWORD kTimeout = 20000;
 using Texts = std::vector<std::string>;
 
-std::vector<std::string> Labels(const NudgeProcess& nudge) {
-    std::vector<std::string> out;
-    for (const TraceLine& line : nudge.Trace()) {
-        if (line.code == 19) out.push_back(line.text);
-    }
-    return out;
-}
-
 // The static texts of `window` once they equal `expected` (or the last ones read when the
 // timeout passes first): the window shows before its texts are written.
 Texts TextsOnce(HWND window, const Texts& expected) {
@@ -84,7 +76,7 @@ TEST(StatusE2E, TextsCancelRefusedUnloadAndCancelAccepted) {
     ASSERT_TRUE(nudge.Wait(kTimeout));
     EXPECT_EQ(nudge.ExitCode(), 0u);
     // Each handler run starts at its label (a jump goes on behind its target label).
-    EXPECT_EQ(Labels(nudge), (Texts{"Status_Abbruch", "Status_Abbruch", "Status_Abbruch", "Programm_Abbruch",
+    EXPECT_EQ(nudge.Labels(), (Texts{"Status_Abbruch", "Status_Abbruch", "Status_Abbruch", "Programm_Abbruch",
                                     "angek\xFCndigt"}));
 }
 

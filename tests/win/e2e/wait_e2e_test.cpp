@@ -11,14 +11,6 @@ namespace {
 
 constexpr DWORD kTimeout = 20000;
 
-std::vector<std::string> TextsOfCode(const std::vector<TraceLine>& trace, int code) {
-    std::vector<std::string> texts;
-    for (const TraceLine& line : trace) {
-        if (line.code == code) texts.push_back(line.text);
-    }
-    return texts;
-}
-
 // Lets the test thread's windows answer while waiting for the process; true when it ended.
 bool WaitPumping(NudgeProcess& nudge, DWORD timeoutMs) {
     const ULONGLONG until = ::GetTickCount64() + timeoutMs;

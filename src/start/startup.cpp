@@ -32,7 +32,10 @@ bool FindAppendedScript(Runtime& rt, std::string& path, int32_t& offset) {
     const size_t dot = fileName.rfind('.');
     const std::string base = EnsureTrailingBackslash(directory.empty() ? files.ProgramDir() : directory) +
                              (dot == std::string::npos ? fileName : fileName.substr(0, dot));
-    path = rt.host.OemToAnsi(base + ".SCR");
+    // The executable's path comes from the wide API and is correct as it is; the same name read
+    // through the OEM code page is tried as well, as older runtimes looked for it that way.
+    path = base + ".SCR";
+    if (!PathExists(rt, path)) path = rt.host.OemToAnsi(base + ".SCR");
     if (!PathExists(rt, path)) path = base + ".EXE";
     if (!PathExists(rt, path)) return false;
 

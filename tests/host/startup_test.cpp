@@ -101,6 +101,15 @@ TEST_F(StartupTest, AppendedScriptRunsWithTheWholeCommandLine) {
     EXPECT_EQ(Printed(), (Texts{"Bildschirmschoner"}));
 }
 
+TEST_F(StartupTest, ScreenSaverInADirectoryWithCharactersOutsideAscii) {
+    // "\x84" is a quotation mark here; read through the OEM code page it would turn into "\xE4".
+    host.files.programDir = "C:\\Bildschirm \x84Schoner\x93";
+    host.files.programName = "PAKET.SCR";
+    host.files.Put(host.files.programDir + "\\PAKET.SCR", "MZ" + Script({"40\tgefunden"}) + LengthBytes(2) + "NGS");
+    EXPECT_TRUE(Start("/s"));
+    EXPECT_EQ(Printed(), (Texts{"gefunden"}));
+}
+
 TEST_F(StartupTest, BrokenTrailersAndOffsetsEndCleanly) {
     host.files.programName = "PAKET.EXE";
     struct Case {

@@ -56,9 +56,11 @@ bool AnyKeyDown(Host& host) {
 // Command 31: a pause, an endless wait, or a wait for conditions.
 Flow Wait(CommandContext& ctx) {
     Runtime& rt = ctx.rt;
-    rt.wait.statement = ctx.frame.current;
     const std::string& raw = rt.statements[ctx.frame.current].text;
     const char first = ctx.text.empty() ? '\0' : ctx.text[0];
+    // An endless wait sets no timer, so it leaves the wait statement alone: a handler that
+    // interrupted this run before it got here may be pausing, and its timer must resume it.
+    if (first != 'E') rt.wait.statement = ctx.frame.current;
 
     double duration = 0;
     if (first == 'P') {

@@ -227,6 +227,23 @@ TEST_F(WaitTest, WaitInAHandlerResumesTheInterruptedWaitAfterTheHandlersReturn) 
     EXPECT_EQ(Printed(), (Texts{"start", "h1", "h2", "main weiter"}));
 }
 
+// Command 2 stands in for a window message handled while the main run is still busy: it raises
+// the event "H" before the main run reaches its endless wait.
+Flow RaiseH(CommandContext& ctx) {
+    RaiseEvent(ctx.rt, "H", EventKind::Immediate);
+    return Flow::Next;
+}
+
+TEST_F(WaitTest, AnEndlessWaitReachedWhileAHandlerPausesLeavesThatPauseToResumeIt) {
+    rt.commands.Register(2, &RaiseH);
+    EXPECT_FALSE(Run({"19\tStart", "2\tKlick", "31\tE", "19\tH", "40\th1", "31\tP'1'", "40\th2", "45"}));
+    EXPECT_EQ(Printed(), (Texts{"h1"}));
+    EXPECT_EQ(rt.wait.statement, 5);  // the endless wait took nothing over
+
+    EXPECT_FALSE(Tick());  // the handler's pause ends; its return goes back to the busy statement
+    EXPECT_EQ(Printed(), (Texts{"h1", "h2", "h1"}));  // which raised the event once more
+}
+
 class IntervalTest : public WaitTest {
 protected:
     // The script sets n to 0, requests the interval jump and waits endlessly; the label

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "e2e/script_fixture.h"
+#include "robot/robot.h"
 
 namespace nudge::e2e {
 namespace {
@@ -77,6 +78,46 @@ TEST(WaitE2E, TitleWaitEndsWhenTheWindowComesToTheForeground) {
     ::DestroyWindow(window);
     ASSERT_TRUE(ended);
     EXPECT_EQ(TextsOfCode(nudge.Trace(), 40), (std::vector<std::string>{"gefunden"}));
+}
+
+} // namespace
+} // namespace nudge::e2e
+
+namespace nudge::e2e {
+namespace {
+
+// An event handler that waits: the status window's cancel button runs "Status_Abbruch", which
+// pauses; the main run's endless wait is interrupted and taken up again after the handler.
+TEST(WaitE2E, WaitInsideAnEventHandlerResumesItAndThenTheMainRun) {
+    ScratchDir dir;
+    dir.Write("handler.ngs", ScriptText("22\tn=0\n"
+                                        "41\tArbeit\n"
+                                        "31\tE\n"
+                                        "19\tStatus_Abbruch\n"
+                                        "22\tn=[n]+1|C\n"
+                                        "19\tim Handler [n]\n"
+                                        "29\t[n]=1\n"
+                                        "22\tStatus_KeinAbbruch=1\n"
+                                        "31\tP'0,2'\n"
+                                        "19\tnach Pause\n"
+                                        "18\n"
+                                        "45\n"));
+    NudgeProcess nudge(dir, "handler.ngs");
+    for (int press = 1; press <= 2; ++press) {
+        HWND status = robot::WaitForWindow("Status", 20000, nudge.Id());
+        ASSERT_NE(status, nullptr);
+        // The first handler must have finished its pause before the second press.
+        for (int i = 0; press == 2 && i < 200; ++i) {
+            const auto labels = nudge.Labels();
+            if (std::find(labels.begin(), labels.end(), "nach Pause") != labels.end()) break;
+            ::Sleep(50);
+        }
+        ASSERT_TRUE(robot::PressButton(status, "Abbrechen"));
+        if (press == 1) ::Sleep(100);
+    }
+    ASSERT_TRUE(nudge.Wait(20000));
+    EXPECT_EQ(nudge.Labels(), (std::vector<std::string>{"Status_Abbruch", "im Handler 1", "nach Pause",
+                                                        "Status_Abbruch", "im Handler 2"}));
 }
 
 } // namespace

@@ -1,34 +1,177 @@
 #include "vars/system_names.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "core/runtime.h"
+#include "core/wait_commands.h"
+#include "start/startup.h"
+#include "vars/evaluate.h"
 #include "vars/name_chain.h"
+#include "vars/number_reading.h"
+#include "vars/number_text.h"
+#include "vars/params.h"
 
 namespace nudge {
 namespace {
 
-using NameFunction = std::string (*)(Runtime&, const NameQuery&);
+// The value of a name, or nothing when it cannot be computed (the reference then gives the
+// name itself).
+using NameFunction = std::optional<std::string> (*)(Runtime&, const NameQuery&);
 
-// The command-line parameters the script was started with.
-std::string CommandLine(Runtime& rt, const NameQuery&) { return rt.header.parameters; }
+// Rounded to the nearest 32-bit integer, halves to even; nothing when out of range.
+std::optional<int32_t> ToInt32(double value) {
+    const double r = std::nearbyint(value);
+    if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) return std::nullopt;
+    return static_cast<int32_t>(r);
+}
+
+// The digit at the end of names such as "HEX4"; 0 when there is none.
+int DigitsOfName(std::string_view name) {
+    const char last = name.empty() ? '\0' : name.back();
+    return last >= '1' && last <= '8' ? last - '0' : 0;
+}
+
+// Digits of a 32-bit value (two's complement for negative values) in base 16 or 8; with a
+// width, zeros in front and only the last `width` digits kept.
+std::optional<std::string> InBase(Runtime& rt, const NameQuery& q, unsigned base) {
+    const auto value = ToInt32(Evaluate(rt, q.upperArgument));
+    if (!value) return std::nullopt;
+    auto bits = static_cast<uint32_t>(*value);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), "0123456789ABCDEF"[bits % base]);
+        bits /= base;
+    } while (bits != 0);
+    if (const int width = DigitsOfName(q.name); width > 0) {
+        if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
+        digits = digits.substr(digits.size() - width);
+    }
+    return digits;
+}
+
+std::optional<std::string> Hex(Runtime& rt, const NameQuery& q) { return InBase(rt, q, 16); }
+std::optional<std::string> Oct(Runtime& rt, const NameQuery& q) { return InBase(rt, q, 8); }
+
+std::optional<std::string> Bin(Runtime& rt, const NameQuery& q) {
+    const int width = q.name == "BIN" ? 16 : DigitsOfName(q.name);
+    const auto bits = static_cast<uint32_t>(ToInt32(Evaluate(rt, q.upperArgument)).value_or(0));
+    std::string out;
+    for (int i = width - 1; i >= 0; --i) out += (bits >> i) & 1 ? '1' : '0';
+    return out;
+}
+
+std::optional<std::string> Ticks(Runtime& rt, const NameQuery&) {
+    return std::to_string(static_cast<int32_t>(static_cast<uint32_t>(rt.host.TickMs())));
+}
+
+// "n,text" and "start,count,text": numbers cut off the front at ",", the rest is the text.
+std::optional<int32_t> TakeNumber(Runtime& rt, std::string& text) {
+    return ToInt32(Evaluate(rt, TakeField(text, ",")));
+}
+
+std::optional<std::string> Left(Runtime& rt, const NameQuery& q) {
+    std::string text(q.writtenArgument);
+    const auto count = TakeNumber(rt, text);
+    if (!count || *count < 0) return std::nullopt;
+    return text.substr(0, static_cast<size_t>(*count));
+}
+
+std::optional<std::string> Right(Runtime& rt, const NameQuery& q) {
+    std::string text(q.writtenArgument);
+    const auto count = TakeNumber(rt, text);
+    if (!count || *count < 0) return std::nullopt;
+    const auto n = static_cast<size_t>(*count);
+    return n >= text.size() ? text : text.substr(text.size() - n);
+}
+
+std::optional<std::string> Middle(Runtime& rt, const NameQuery& q) {
+    std::string text(q.writtenArgument);
+    const auto start = TakeNumber(rt, text);
+    const auto count = TakeNumber(rt, text);
+    if (!start || !count || *start < 1 || *count < 0) return std::nullopt;
+    const auto from = static_cast<size_t>(*start - 1);
+    if (from >= text.size()) return std::string();
+    return text.substr(from, static_cast<size_t>(*count));
+}
+
+std::optional<std::string> Ascii(Runtime& rt, const NameQuery& q) {
+    const auto value = ToInt32(Evaluate(rt, q.upperArgument));
+    if (!value) return std::nullopt;
+    return std::string(1, static_cast<char>(*value & 0xFF));
+}
+
+std::optional<std::string> Compute(Runtime& rt, const NameQuery& q) {
+    return WriteDouble(EvaluateValue(rt, q.writtenArgument, 0), rt.locale);
+}
+
+std::optional<std::string> Answer(Runtime& rt, const NameQuery&) { return std::to_string(rt.values.lastAnswer); }
+
+std::optional<std::string> AnswerText(Runtime& rt, const NameQuery&) {
+    static const char* const words[] = {"OK", "Abbrechen", "Beenden", "Wiederholen", "Ignorieren", "Ja", "Nein"};
+    const int answer = rt.values.lastAnswer;
+    if (answer < 1 || answer > 7) return std::nullopt;
+    return std::string(words[answer - 1]);
+}
+
+// The n-th word of the parameters, words separated by single spaces.
+std::optional<std::string> CommandWord(Runtime& rt, const NameQuery& q) {
+    const double n = std::nearbyint(LeadingNumber(q.upperArgument));
+    if (n == 0 || !(n >= -32768 && n <= 32767)) return n == 0 ? std::optional<std::string>("") : std::nullopt;
+    std::string rest = rt.header.parameters;
+    for (int i = 1; i < static_cast<int>(n); ++i) TakeField(rest, " ");
+    SplitAtSeparator(rest, " ");
+    return rest;
+}
+
+std::optional<std::string> CommandLine(Runtime& rt, const NameQuery&) { return rt.header.parameters; }
+std::optional<std::string> Pi(Runtime& rt, const NameQuery&) { return WriteDouble(4 * std::atan(1.0), rt.locale); }
+std::optional<std::string> DegreeInRadians(Runtime& rt, const NameQuery&) {
+    return WriteDouble(0.017453292, rt.locale);
+}
+std::optional<std::string> InEditor(Runtime&, const NameQuery&) { return std::string("0"); }
+std::optional<std::string> AppVersion(Runtime&, const NameQuery&) { return std::string(kRuntimeVersion); }
+std::optional<std::string> WindowThere(Runtime& rt, const NameQuery& q) {
+    return std::string(FindWindowByTitle(rt, std::string(q.upperArgument)).empty() ? "0" : "1");
+}
+std::optional<std::string> DdeCommand(Runtime& rt, const NameQuery&) { return rt.values.lastDdeCommand; }
+std::optional<std::string> PopupChoice(Runtime& rt, const NameQuery&) {
+    return std::to_string(rt.values.lastPopupChoice);
+}
 
 class SystemNames final : public NameProvider {
 public:
     SystemNames() {
-        // Each read-only system name and what computes it.
         names_ = {
-            {"CMDLINE", &CommandLine},
+            {"HEX", &Hex},      {"OCT", &Oct},       {"BIN", &Bin},         {"TICKS", &Ticks},
+            {"LINKS", &Left},   {"RECHTS", &Right},  {"MITTE", &Middle},    {"ASCII", &Ascii},
+            {"RECHNE", &Compute}, {"ANTWORT", &Answer}, {"ANTWORTTEXT", &AnswerText},
+            {"CMDLINE", &CommandLine}, {"CMDPARA", &CommandWord}, {"PI", &Pi},
+            {"GRADINRAD", &DegreeInRadians}, {"IMEDITOR", &InEditor}, {"APPVERSION", &AppVersion},
+            {"FENSTERDA", &WindowThere}, {"DDE", &DdeCommand}, {"POPUPMEN\xDC", &PopupChoice},
         };
+        static const char* const numbered[] = {"HEX", "OCT", "BIN"};
+        for (const char* base : numbered) {
+            for (char digit = '1'; digit <= '8'; ++digit) {
+                numberedNames_.push_back(std::string(base) + digit);
+            }
+        }
+        for (const std::string& name : numberedNames_) {
+            names_.emplace(name, names_.at(std::string_view(name).substr(0, 3)));
+        }
     }
 
     std::optional<std::string> Lookup(Runtime& rt, const NameQuery& query) override {
         auto it = names_.find(query.name);
         if (it == names_.end()) return std::nullopt;
-        return it->second(rt, query);
+        if (auto value = it->second(rt, query)) return value;
+        return std::string(query.name);  // a value that cannot be computed gives the name
     }
 
 private:
+    std::vector<std::string> numberedNames_;  // owns the texts of "HEX1" ... "BIN8"
     std::unordered_map<std::string_view, NameFunction> names_;
 };
 

@@ -16,13 +16,13 @@ void ReplaceMarks(std::string& text) {
 }
 
 // The value of one reference (the content between the brackets, format already cut off).
-std::string ValueOf(Runtime& rt, std::string_view reference) {
+std::string ValueOf(Runtime& rt, std::string_view reference, bool formatted) {
     size_t end = reference.size();
     while (end > 0 && reference[end - 1] == ' ') --end;
     const std::string_view written = reference.substr(0, end);
     const std::string full = UpperCase(written);
 
-    NameQuery query{full, {}, {}, full};
+    NameQuery query{full, {}, {}, full, formatted};
     std::string upperArgument;
     std::string writtenArgument;
     if (const size_t space = full.find(' '); space != std::string::npos) {
@@ -58,7 +58,7 @@ void ExpandText(Runtime& rt, std::string& text) {
         std::string reference = text.substr(open + 1, close - open - 1);
         const bool verbatim = !reference.empty() && reference.back() == '$';
         const std::string format = SplitAtSeparator(reference, std::string_view(&kSection, 1));
-        std::string value = ValueOf(rt, reference);
+        std::string value = ValueOf(rt, reference, !format.empty());
         if (!format.empty()) {
             if (auto formatted = FormatValue(value, format, rt.locale)) value = std::move(*formatted);
         }

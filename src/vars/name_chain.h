@@ -19,6 +19,7 @@ struct NameQuery {
     std::string_view upperArgument;    // behind the first space, trimmed, upper case
     std::string_view writtenArgument;  // the same in the case it was written
     std::string_view fullName;         // upper case, argument included
+    bool formatted = false;            // the reference carries a "§" format
 };
 
 class NameProvider {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/path_text.h"
 #include "core/runtime.h"
 #include "core/wait_commands.h"
 #include "start/startup.h"
@@ -127,6 +128,46 @@ std::optional<std::string> CommandWord(Runtime& rt, const NameQuery& q) {
 }
 
 std::optional<std::string> CommandLine(Runtime& rt, const NameQuery&) { return rt.header.parameters; }
+
+std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// Today as "d.m.yyyy"; with a format, the day number, which the format renders as a date.
+std::optional<std::string> Today(Runtime& rt, const NameQuery& q) {
+    const double now = rt.host.LocalNow();
+    if (q.formatted) return std::to_string(static_cast<long long>(std::floor(now)));
+    const DateParts d = SplitDate(now);
+    return std::to_string(d.day) + "." + std::to_string(d.month) + "." + std::to_string(d.year);
+}
+
+// The time of day as "hh:mm:ss"; with a format, the fraction of the day as a single.
+std::optional<std::string> TimeOfDay(Runtime& rt, const NameQuery& q) {
+    const double now = rt.host.LocalNow();
+    const double fraction = now - std::floor(now);
+    if (q.formatted) return WriteSingle(static_cast<float>(fraction), rt.locale);
+    const DateParts d = SplitDate(now);
+    return TwoDigits(d.hour) + ":" + TwoDigits(d.minute) + ":" + TwoDigits(d.second);
+}
+
+// Seconds since midnight, with fractions.
+std::optional<std::string> SecondsToday(Runtime& rt, const NameQuery&) {
+    const double now = rt.host.LocalNow();
+    return WriteSingle(static_cast<float>((now - std::floor(now)) * 86400.0), rt.locale);
+}
+
+// The directory of the running script, or of the runtime when there is none, ending in "\".
+std::optional<std::string> ScriptDirectory(Runtime& rt, const NameQuery&) {
+    std::string dir = SplitDirectoryAndName(rt.header.path).directory;
+    if (dir.empty()) dir = rt.host.Files().ProgramDir();
+    return EnsureTrailingBackslash(dir);
+}
+
+std::optional<std::string> WindowsDirectory(Runtime& rt, const NameQuery&) {
+    return EnsureTrailingBackslash(rt.host.Files().WindowsDir());
+}
+std::optional<std::string> SystemDirectory(Runtime& rt, const NameQuery&) {
+    return EnsureTrailingBackslash(rt.host.Files().SystemDir());
+}
+std::optional<std::string> ForegroundTitle(Runtime& rt, const NameQuery&) { return rt.host.ForegroundWindowTitle(); }
 std::optional<std::string> Pi(Runtime& rt, const NameQuery&) { return WriteDouble(4 * std::atan(1.0), rt.locale); }
 std::optional<std::string> DegreeInRadians(Runtime& rt, const NameQuery&) {
     return WriteDouble(0.017453292, rt.locale);
@@ -151,6 +192,8 @@ public:
             {"CMDLINE", &CommandLine}, {"CMDPARA", &CommandWord}, {"PI", &Pi},
             {"GRADINRAD", &DegreeInRadians}, {"IMEDITOR", &InEditor}, {"APPVERSION", &AppVersion},
             {"FENSTERDA", &WindowThere}, {"DDE", &DdeCommand}, {"POPUPMEN\xDC", &PopupChoice},
+            {"DATUM", &Today}, {"ZEIT", &TimeOfDay}, {"LFDZEIT", &SecondsToday}, {"PFAD", &ScriptDirectory},
+            {"WINDIR", &WindowsDirectory}, {"WINSYSDIR", &SystemDirectory}, {"AKTFENSTER", &ForegroundTitle},
         };
         static const char* const numbered[] = {"HEX", "OCT", "BIN"};
         for (const char* base : numbered) {

@@ -3,6 +3,7 @@
 #include "core/runtime.h"
 #include "fake_host.h"
 #include "vars/expand_text.h"
+#include "vars/number_text.h"
 #include "vars/variable_table.h"
 
 namespace nudge::test {
@@ -51,6 +52,26 @@ TEST_F(SystemNamesTest, SystemNamesHideVariablesOfTheSameName) {
     SetVariable(rt, "PI", "Kuchen");
     EXPECT_EQ(Expand("[PI]"), "3,14159265358979");
     EXPECT_EQ(GetVariable(rt, "PI"), "Kuchen");
+}
+
+TEST_F(SystemNamesTest, DatesTimesAndDirectories) {
+    host.now = DateSerial(2004, 3, 5) + TimeSerial(13, 30, 0);
+    host.foregroundTitle = "Editor";
+    rt.header.path = "C:\\SKRIPTE\\A.NGS";
+    struct Case {
+        std::string text;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"[DATUM]", "5.3.2004"},   {"[DATUM\xA7" "dd.mm.yyyy]", "05.03.2004"},
+        {"[ZEIT]", "13:30:00"},    {"[ZEIT\xA7hh:mm]", "13:30"},
+        {"[LFDZEIT]", "48600"},    {"[PFAD]", "C:\\SKRIPTE\\"},
+        {"[WINDIR]", "C:\\WINDOWS\\"}, {"[WINSYSDIR]", "C:\\WINDOWS\\SYSTEM32\\"},
+        {"[AKTFENSTER]", "Editor"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Expand(c.text), c.want) << c.text;
+    rt.header.path.clear();
+    EXPECT_EQ(Expand("[PFAD]"), "C:\\NUDGE\\");  // no script: the runtime's directory
 }
 
 TEST_F(SystemNamesTest, WindowThere) {

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "start/locate_file.h"
 #include "vars/evaluate.h"
+#include "vars/number_reading.h"
 #include "vars/params.h"
 
 namespace nudge {
@@ -86,8 +87,7 @@ int16_t TestJumpCondition(Runtime& rt, const std::string& text) {
             if (!value.empty() && value[0] == '\'') value.erase(0, 1);
             SplitAtSeparator(value, "'");
             const double ms = static_cast<double>(static_cast<float>(Evaluate(rt, value))) * 1000.0;
-            const double rounded = std::nearbyint(ms);
-            interval = rounded >= INT32_MIN && rounded <= INT32_MAX ? static_cast<int>(rounded) : 0;
+            interval = RoundToInt32(ms).value_or(0);
         }
         rt.interval.milliseconds = interval;
         return kIntervalRequest;

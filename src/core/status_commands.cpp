@@ -17,15 +17,6 @@ namespace {
 
 constexpr const char* kRefuseVariable = "Status_KeinAbbruch";
 
-// A value rounded to a 16-bit integer the way the script language converts (halves to even);
-// nullopt when it does not fit.
-std::optional<int16_t> RoundToInt16(double value) {
-    if (!std::isfinite(value)) return std::nullopt;
-    const double rounded = std::nearbyint(value);
-    if (rounded < -32768.0 || rounded > 32767.0) return std::nullopt;
-    return static_cast<int16_t>(rounded);
-}
-
 // Command 41: "main text|options". The window is shown (loaded first when needed); the options
 // set the bar (P), move the window (X, Y, in millimetres), set the status line (F), disable the
 // cancel button (N) or unload the window (U, which ends the walk).

@@ -20,13 +20,6 @@ constexpr const char* kBadPositionText = "Falsche Datensatznummer";
 
 bool IsLetter(char c) { return UpperChar(c) != LowerChar(c) || c == '\xDF'; }
 
-// Rounds to the nearest 32-bit integer, halves to even; a value that does not fit gives 0.
-int32_t ToCode(double value) {
-    const double r = std::nearbyint(value);
-    if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) return 0;
-    return static_cast<int32_t>(r);
-}
-
 // The format version of a "°" line: the leading number, replaced by the reading under the
 // user's locale when the text reads as a single-precision number.
 float ReadFormatVersion(const std::string& text, const Locale& locale) {
@@ -46,7 +39,7 @@ Statement ParseStatementLine(std::string line, float formatVersion) {
         line.erase(0, 3);
     }
     std::string text = SplitAtSeparator(line, "\t");
-    st.code = ToCode(LeadingNumber(line));
+    st.code = RoundToInt32(LeadingNumber(line)).value_or(0);  // a code that does not fit stays 0
     if (formatVersion < 1.2f) {
         if (formatVersion == 0.0f) text = ReplaceAll(text, "~", std::string(1, kPilcrow));
         if (formatVersion < 1.1f && st.code == 36) text += 'R';

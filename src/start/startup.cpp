@@ -52,12 +52,6 @@ bool FindAppendedScript(Runtime& rt, std::string& path, int32_t& offset) {
     return true;
 }
 
-int32_t ToInt32(double value) {
-    const double r = std::nearbyint(value);
-    if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) return 0;
-    return static_cast<int32_t>(r);
-}
-
 // Takes the runtime's options (/V, /G, /O, /M) out of the working text; any other letter ends
 // the option processing and stays for the script.
 StartOptions TakeRuntimeOptions(Runtime& rt, std::string& text) {
@@ -75,7 +69,7 @@ StartOptions TakeRuntimeOptions(Runtime& rt, std::string& text) {
             rt.host.WriteRegistryDefault("HCR\\.NGS", "");
             break;
         case 'G': options.startLabel = value; break;
-        case 'O': options.startPosition = ToInt32(LeadingNumber(value)); break;
+        case 'O': options.startPosition = RoundToInt32(LeadingNumber(value)).value_or(0); break;
         case 'M': break;
         default: return options;
         }

@@ -229,4 +229,16 @@ double ToNumber(std::string_view text, const Locale& locale) {
     return LeadingNumber(text);
 }
 
+std::optional<int32_t> RoundToInt32(double value) {
+    const double r = std::nearbyint(value);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) return std::nullopt;
+    return static_cast<int32_t>(r);
+}
+
+std::optional<int16_t> RoundToInt16(double value) {
+    const double r = std::nearbyint(value);
+    if (!(r >= -32768.0 && r <= 32767.0)) return std::nullopt;
+    return static_cast<int16_t>(r);
+}
+
 } // namespace nudge

@@ -6,6 +6,8 @@
 // back to LeadingNumber. Neither ever fails: a text without a number reads as 0.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "vars/locale.h"
@@ -38,5 +40,10 @@ bool ParseLocaleNumber(std::string_view text, const Locale& locale, double& out)
 // a text that has "." but no "," is read with every "." taken as ",". The text is then read
 // with ParseLocaleNumber; if that fails, the result is LeadingNumber of the original text.
 double ToNumber(std::string_view text, const Locale& locale);
+
+// Rounded to the nearest integer, halves to even, as the script language converts numbers;
+// nothing when the result does not fit (or the value is not a number).
+std::optional<int32_t> RoundToInt32(double value);
+std::optional<int16_t> RoundToInt16(double value);
 
 } // namespace nudge

@@ -1,7 +1,6 @@
 #include "vars/system_names.h"
 
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -22,13 +21,6 @@ namespace {
 // name itself).
 using NameFunction = std::optional<std::string> (*)(Runtime&, const NameQuery&);
 
-// Rounded to the nearest 32-bit integer, halves to even; nothing when out of range.
-std::optional<int32_t> ToInt32(double value) {
-    const double r = std::nearbyint(value);
-    if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) return std::nullopt;
-    return static_cast<int32_t>(r);
-}
-
 // The digit at the end of names such as "HEX4"; 0 when there is none.
 int DigitsOfName(std::string_view name) {
     const char last = name.empty() ? '\0' : name.back();
@@ -38,7 +30,7 @@ int DigitsOfName(std::string_view name) {
 // Digits of a 32-bit value (two's complement for negative values) in base 16 or 8; with a
 // width, zeros in front and only the last `width` digits kept.
 std::optional<std::string> InBase(Runtime& rt, const NameQuery& q, unsigned base) {
-    const auto value = ToInt32(Evaluate(rt, q.upperArgument));
+    const auto value = RoundToInt32(Evaluate(rt, q.upperArgument));
     if (!value) return std::nullopt;
     auto bits = static_cast<uint32_t>(*value);
     std::string digits;
@@ -58,7 +50,7 @@ std::optional<std::string> Oct(Runtime& rt, const NameQuery& q) { return InBase(
 
 std::optional<std::string> Bin(Runtime& rt, const NameQuery& q) {
     const int width = q.name == "BIN" ? 16 : DigitsOfName(q.name);
-    const auto bits = static_cast<uint32_t>(ToInt32(Evaluate(rt, q.upperArgument)).value_or(0));
+    const auto bits = static_cast<uint32_t>(RoundToInt32(Evaluate(rt, q.upperArgument)).value_or(0));
     std::string out;
     for (int i = width - 1; i >= 0; --i) out += (bits >> i) & 1 ? '1' : '0';
     return out;
@@ -70,7 +62,7 @@ std::optional<std::string> Ticks(Runtime& rt, const NameQuery&) {
 
 // "n,text" and "start,count,text": numbers cut off the front at ",", the rest is the text.
 std::optional<int32_t> TakeNumber(Runtime& rt, std::string& text) {
-    return ToInt32(Evaluate(rt, TakeField(text, ",")));
+    return RoundToInt32(Evaluate(rt, TakeField(text, ",")));
 }
 
 std::optional<std::string> Left(Runtime& rt, const NameQuery& q) {
@@ -99,7 +91,7 @@ std::optional<std::string> Middle(Runtime& rt, const NameQuery& q) {
 }
 
 std::optional<std::string> Ascii(Runtime& rt, const NameQuery& q) {
-    const auto value = ToInt32(Evaluate(rt, q.upperArgument));
+    const auto value = RoundToInt32(Evaluate(rt, q.upperArgument));
     if (!value) return std::nullopt;
     return std::string(1, static_cast<char>(*value & 0xFF));
 }
@@ -119,10 +111,11 @@ std::optional<std::string> AnswerText(Runtime& rt, const NameQuery&) {
 
 // The n-th word of the parameters, words separated by single spaces.
 std::optional<std::string> CommandWord(Runtime& rt, const NameQuery& q) {
-    const double n = std::nearbyint(LeadingNumber(q.upperArgument));
-    if (n == 0 || !(n >= -32768 && n <= 32767)) return n == 0 ? std::optional<std::string>("") : std::nullopt;
+    const auto n = RoundToInt16(LeadingNumber(q.upperArgument));
+    if (!n) return std::nullopt;
+    if (*n == 0) return std::string();
     std::string rest = rt.header.parameters;
-    for (int i = 1; i < static_cast<int>(n); ++i) TakeField(rest, " ");
+    for (int i = 1; i < *n; ++i) TakeField(rest, " ");
     SplitAtSeparator(rest, " ");
     return rest;
 }

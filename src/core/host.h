@@ -29,6 +29,30 @@ public:
     virtual bool Write(std::string_view bytes) = 0;
 };
 
+// One entry of a directory listing.
+struct DirectoryEntry {
+    std::string name;         // as the file system stores it
+    std::string shortName;    // the 8.3 alias; empty when the name needs none
+    uint32_t attributes = 0;  // the platform's attribute bits (attr::)
+    uint64_t size = 0;
+    double lastWrite = 0;     // local time of the last change, as a date serial
+};
+
+// Attribute bits of directory entries; the values are the platform's, because scripts and
+// stored masks use them as numbers.
+namespace attr {
+inline constexpr uint32_t kReadOnly = 0x01;
+inline constexpr uint32_t kHidden = 0x02;
+inline constexpr uint32_t kSystem = 0x04;
+inline constexpr uint32_t kDirectory = 0x10;
+inline constexpr uint32_t kArchive = 0x20;
+} // namespace attr
+
+struct DiskSpace {
+    uint64_t totalBytes = 0;
+    uint64_t freeBytes = 0;  // all free bytes of the volume, not only the caller's quota
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -53,6 +77,21 @@ public:
     // Full path of the running executable.
     virtual std::string ProgramPath() = 0;
     virtual std::optional<uint64_t> FileSize(const std::string& path) = 0;
+
+    // Lists the entries that match `pattern` (wildcards in its last part; hidden and system
+    // entries, directories, "." and ".." included) in the file system's order, handing each to
+    // `visit` until it returns false. False when the pattern is invalid or matches nothing.
+    virtual bool ListEntries(const std::string& pattern,
+                             const std::function<bool(const DirectoryEntry&)>& visit) = 0;
+    // The current directory (of the current drive).
+    virtual std::string CurrentDirectory() = 0;
+    // Size and free space of the volume that holds `root` ("C:\", a directory, a UNC share).
+    virtual std::optional<DiskSpace> SpaceOf(const std::string& root) = 0;
+    // The volume label of the drive whose root is `root` ("C:\"); nullopt when it cannot be read.
+    virtual std::optional<std::string> VolumeLabel(const std::string& root) = 0;
+    // The platform's drive type of `root` (0 unknown, 1 no root directory, 2 removable, 3 fixed,
+    // 4 remote, 5 CD-ROM, 6 RAM disk).
+    virtual int DriveType(const std::string& root) = 0;
 };
 
 // Message box styles and answers; the values are the platform's (MB_ / ID constants), because
@@ -83,14 +122,19 @@ struct StatusDisplay {
     bool disableCancel = false;
 };
 
+class SystemInfo;
+
 class Host {
 public:
     virtual ~Host() = default;
 
     virtual FileSystem& Files() = 0;
+    // Questions about the machine, the screen and the user's desktop (system_info.h).
+    virtual SystemInfo& System() = 0;
     virtual std::string EnvironmentVariable(const std::string& name) = 0;
     virtual Locale UserLocale() = 0;
-    virtual int SecondsSinceMidnight() = 0;
+    // Seconds since midnight, local time, with milliseconds.
+    virtual double SecondsSinceMidnight() = 0;
     // Twips per pixel of the screen, horizontally (15 at 96 dots per inch).
     virtual double TwipsPerPixelX() = 0;
     // A system colour (GetSysColor) as 0x00BBGGRR.

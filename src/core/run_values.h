@@ -32,6 +32,18 @@ struct RunWideValues {
     float mouseY = 0;
     int16_t lastPopupChoice = 0;
     std::string lastDdeCommand;
+    std::string ddeTopic = "nudgeEXE";  // topic of the runtime's own DDE server
+    bool endOfFile = false;             // of the last read of command 47
+    // Return text and error text of the last command sent through MULTIMEDIA.
+    std::string mciReturnText;
+    std::string mciErrorText;
+    uint32_t colourChoice = 0;          // where the colour dialog starts without an argument
+    // DATEIEN: the pattern of the last reference with an argument and how many entries have
+    // been handed out since then.
+    struct FileList {
+        std::string pattern;
+        int64_t handedOut = 0;
+    } fileList;
 };
 
 struct RunState {

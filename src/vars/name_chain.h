@@ -42,6 +42,7 @@ public:
 enum class NameRank {
     Groups = 100,         // "DATEI.", "DRUCKER.", "BILDSCHIRM."
     DialogGroup = 200,    // "ANZEIGE."
+    JoystickGroup = 250,  // "JOYSTICK."
     SystemNames = 300,    // the read-only system names, in their table order
 };
 

@@ -13,6 +13,7 @@
 #include "vars/number_reading.h"
 #include "vars/number_text.h"
 #include "vars/params.h"
+#include "vars/system_name_functions.h"
 
 namespace nudge {
 namespace {
@@ -143,8 +144,7 @@ std::optional<std::string> TimeOfDay(Runtime& rt, const NameQuery& q) {
 
 // Seconds since midnight, with fractions.
 std::optional<std::string> SecondsToday(Runtime& rt, const NameQuery&) {
-    const double now = rt.host.LocalNow();
-    return WriteSingle(static_cast<float>((now - std::floor(now)) * 86400.0), rt.locale);
+    return WriteSingle(static_cast<float>(rt.host.SecondsSinceMidnight()), rt.locale);
 }
 
 // The directory of the running script, or of the runtime when there is none, ending in "\".
@@ -178,15 +178,26 @@ std::optional<std::string> PopupChoice(Runtime& rt, const NameQuery&) {
 class SystemNames final : public NameProvider {
 public:
     SystemNames() {
+        // In the order references test them (no two names overlap, so the order only shows
+        // where a name belongs).
         names_ = {
-            {"HEX", &Hex},      {"OCT", &Oct},       {"BIN", &Bin},         {"TICKS", &Ticks},
-            {"LINKS", &Left},   {"RECHTS", &Right},  {"MITTE", &Middle},    {"ASCII", &Ascii},
-            {"RECHNE", &Compute}, {"ANTWORT", &Answer}, {"ANTWORTTEXT", &AnswerText},
-            {"CMDLINE", &CommandLine}, {"CMDPARA", &CommandWord}, {"PI", &Pi},
-            {"GRADINRAD", &DegreeInRadians}, {"IMEDITOR", &InEditor}, {"APPVERSION", &AppVersion},
-            {"FENSTERDA", &WindowThere}, {"DDE", &DdeCommand}, {"POPUPMEN\xDC", &PopupChoice},
-            {"DATUM", &Today}, {"ZEIT", &TimeOfDay}, {"LFDZEIT", &SecondsToday}, {"PFAD", &ScriptDirectory},
-            {"WINDIR", &WindowsDirectory}, {"WINSYSDIR", &SystemDirectory}, {"AKTFENSTER", &ForegroundTitle},
+            {"HEX", &Hex}, {"OCT", &Oct}, {"BIN", &Bin}, {"TICKS", &Ticks},
+            {"LINKS", &Left}, {"RECHTS", &Right}, {"MITTE", &Middle}, {"ASCII", &Ascii},
+            {"RECHNE", &Compute}, {"PFAD", &ScriptDirectory}, {"AKTPFAD", &CurrentPath},
+            {"SPEZIALVERZEICHNIS", &SpecialFolder}, {"DATUM", &Today}, {"ZEIT", &TimeOfDay},
+            {"ANTWORT", &Answer}, {"ANTWORTTEXT", &AnswerText}, {"FARBWAHL", &ColourChoice},
+            {"FARBEN", &ScreenColours}, {"LFDZEIT", &SecondsToday}, {"VERZEICHNISWAHL", &FolderChoice},
+            {"WINDIR", &WindowsDirectory}, {"WINSYSDIR", &SystemDirectory}, {"WINVERSION", &WindowsVersion},
+            {"WINNT", &WindowsNt}, {"CMDLINE", &CommandLine}, {"CMDPARA", &CommandWord},
+            {"AKTFENSTER", &ForegroundTitle}, {"PI", &Pi}, {"GRADINRAD", &DegreeInRadians},
+            {"CLIPBOARD", &ClipboardText}, {"MULTIMEDIA", &MultimediaText},
+            {"MULTIMEDIAFEHLER", &MultimediaError}, {"IMEDITOR", &InEditor}, {"APPVERSION", &AppVersion},
+            {"SCHONDA", &AlreadyRunning}, {"TEMPPFAD", &TempPath}, {"TEMPDATEI", &TempFile},
+            {"FENSTERDA", &WindowThere}, {"PROGRAMMF\xDCR", &ProgramFor}, {"DDE", &DdeCommand},
+            {"DDENAME", &DdeTopic}, {"POPUPMEN\xDC", &PopupChoice}, {"ANZAHLSCHRIFTEN", &FontCount},
+            {"SCHRIFT", &FontName}, {"DISKNAME", &DiskName}, {"DISKTYP", &DiskType},
+            {"DISKGR\xD6\xDF" "E", &DiskSize}, {"DISKFREI", &DiskFree}, {"ANZAHLDATEIEN", &FileCount},
+            {"DATEIEN", &NextFile},
         };
         static const char* const numbered[] = {"HEX", "OCT", "BIN"};
         for (const char* base : numbered) {
@@ -200,9 +211,15 @@ public:
     }
 
     std::optional<std::string> Lookup(Runtime& rt, const NameQuery& query) override {
-        auto it = names_.find(query.name);
-        if (it == names_.end()) return std::nullopt;
-        if (auto value = it->second(rt, query)) return value;
+        NameFunction function = nullptr;
+        if (auto it = names_.find(query.name); it != names_.end()) {
+            function = it->second;
+        } else if (query.name.substr(0, 10) == "OLEOBJEKT.") {
+            function = &OleMember;
+        } else {
+            return std::nullopt;
+        }
+        if (auto value = function(rt, query)) return value;
         return std::string(query.name);  // a value that cannot be computed gives the name
     }
 

@@ -97,6 +97,26 @@ std::optional<std::string> FakeFiles::FirstMatch(const std::string& pattern) {
     return std::nullopt;
 }
 
+bool FakeFiles::ListEntries(const std::string& pattern, const std::function<bool(const DirectoryEntry&)>& visit) {
+    ++listings;
+    if (pattern.empty() || pattern.back() == '\\') return false;
+    const std::string dir = Key(DirectoryPart(pattern));
+    const std::string leaf = LastComponent(pattern);
+    bool any = false;
+    for (const auto& [key, entry] : entries_) {
+        if (Key(DirectoryPart(key)) != dir || !Matches(leaf.c_str(), LastComponent(names_.at(key)).c_str())) continue;
+        any = true;
+        DirectoryEntry listed;
+        listed.name = LastComponent(names_.at(key));
+        listed.shortName = entry.shortName;
+        listed.attributes = entry.attributes | (entry.directory ? attr::kDirectory : 0);
+        listed.size = entry.bytes.size();
+        listed.lastWrite = entry.lastWrite;
+        if (!visit(listed)) break;
+    }
+    return any;
+}
+
 std::string FakeFiles::NewTempFile() {
     if (tempFails) return {};
     for (;;) {

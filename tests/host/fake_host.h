@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/host.h"
+#include "core/system_info.h"
 #include "core/text.h"
 #include "start/end_program.h"
 
@@ -20,10 +21,20 @@ public:
     struct Entry {
         std::string bytes;
         bool directory = false;
+        uint32_t attributes = 0;  // besides the directory bit
+        std::string shortName;
+        double lastWrite = 0;
     };
 
     void Put(const std::string& path, std::string bytes) { entries_[Key(path)] = {std::move(bytes), false}; names_[Key(path)] = path; }
     void PutDirectory(const std::string& path) { entries_[Key(path)] = {{}, true}; names_[Key(path)] = path; }
+    // Attributes, 8.3 alias and time of last change of a stored file or directory.
+    void Describe(const std::string& path, uint32_t attributes, const std::string& shortName, double lastWrite) {
+        Entry& e = entries_.at(Key(path));
+        e.attributes = attributes;
+        e.shortName = shortName;
+        e.lastWrite = lastWrite;
+    }
     bool Has(const std::string& path) const { return entries_.count(Key(path)) != 0; }
     const std::string& Bytes(const std::string& path) const { return entries_.at(Key(path)).bytes; }
     // Every file path currently stored (not directories).
@@ -44,6 +55,24 @@ public:
         return Bytes(path).size();
     }
 
+    bool ListEntries(const std::string& pattern, const std::function<bool(const DirectoryEntry&)>& visit) override;
+    std::string CurrentDirectory() override { return currentDirectory; }
+    std::optional<DiskSpace> SpaceOf(const std::string& root) override {
+        auto it = disks.find(UpperCase(root));
+        if (it == disks.end()) return std::nullopt;
+        return it->second;
+    }
+    std::optional<std::string> VolumeLabel(const std::string& root) override {
+        auto it = labels.find(UpperCase(root));
+        if (it == labels.end()) return std::nullopt;
+        return it->second;
+    }
+    int DriveType(const std::string& root) override { return UpperCase(root) == "C:\\" ? 3 : 1; }
+
+    std::string currentDirectory = "C:\\ARBEIT";
+    std::map<std::string, DiskSpace> disks;      // keyed by the upper-case root or path asked
+    std::map<std::string, std::string> labels;   // keyed by the upper-case root
+    int listings = 0;                            // ListEntries calls
     std::string windowsDir = "C:\\WINDOWS";
     std::string systemDir = "C:\\WINDOWS\\SYSTEM32";
     std::string programDir = "C:\\NUDGE";
@@ -59,6 +88,67 @@ private:
     std::map<std::string, std::string> names_;  // key -> path as written
 };
 
+// The machine as the system names see it, with every answer a field the test sets.
+class FakeSystem final : public SystemInfo {
+public:
+    std::string SpecialFolderPath(int folder) override {
+        auto it = specialFolders.find(folder);
+        return it == specialFolders.end() ? std::string() : it->second;
+    }
+    std::optional<uint32_t> ChooseColour(uint32_t initial) override {
+        colourDialogStarts.push_back(initial);
+        if (colourAnswers.empty()) return std::nullopt;
+        auto answer = colourAnswers.front();
+        colourAnswers.pop_front();
+        return answer;
+    }
+    std::string BrowseForFolder(const std::string& title, const std::string& initialPath) override {
+        browsed.emplace_back(title, initialPath);
+        return folderAnswer;
+    }
+    uint32_t WindowsVersion() override { return version; }
+    std::string ClipboardText() override { return clipboard; }
+    bool OtherInstanceAtStart() override { return otherInstance; }
+    std::string TempPath() override { return tempPath; }
+    std::string ProgramFor(const std::string& file) override {
+        auto it = programs.find(file);
+        return it == programs.end() ? std::string() : it->second;
+    }
+    std::vector<std::string> ScreenFonts() override { return fonts; }
+    ScreenMetrics Screen() override { return screen; }
+    std::optional<PixelPoint> CursorPosition() override { return cursor; }
+    std::optional<uint32_t> PixelColour(int x, int y) override {
+        pixelsAsked.push_back({x, y});
+        if (x < 0 || y < 0 || x >= screen.widthPixels || y >= screen.heightPixels) return std::nullopt;
+        return static_cast<uint32_t>(x * 1000 + y);
+    }
+    unsigned JoystickSlots() override { return joystickSlots; }
+    JoystickReading ReadJoystick(unsigned id) override {
+        joysticksAsked.push_back(id);
+        if (id >= joystickSlots) return {165};
+        auto it = joysticks.find(id);
+        return it == joysticks.end() ? JoystickReading{167} : it->second;
+    }
+
+    std::map<int, std::string> specialFolders;
+    std::deque<std::optional<uint32_t>> colourAnswers;  // nullopt: the user cancels
+    std::vector<uint32_t> colourDialogStarts;
+    std::string folderAnswer;
+    std::vector<std::pair<std::string, std::string>> browsed;
+    uint32_t version = 0x000A;  // 10.0, NT family
+    std::string clipboard;
+    bool otherInstance = false;
+    std::string tempPath;
+    std::map<std::string, std::string> programs;
+    std::vector<std::string> fonts;
+    ScreenMetrics screen{1280, 1024, 15, 15, 32};
+    std::optional<PixelPoint> cursor = PixelPoint{100, 50};
+    std::vector<PixelPoint> pixelsAsked;
+    unsigned joystickSlots = 0;
+    std::map<unsigned, JoystickReading> joysticks;  // slots without an entry are unplugged
+    std::vector<unsigned> joysticksAsked;
+};
+
 class FakeHost final : public Host {
 public:
     struct Shown {
@@ -68,9 +158,10 @@ public:
     };
 
     FileSystem& Files() override { return files; }
+    SystemInfo& System() override { return system; }
     std::string EnvironmentVariable(const std::string& name) override;
     Locale UserLocale() override { return locale; }
-    int SecondsSinceMidnight() override { return 3661; }
+    double SecondsSinceMidnight() override { return secondsToday; }
     double TwipsPerPixelX() override { return twipsPerPixel; }
     uint32_t SystemColour(int index) override { return 0x010101u * static_cast<uint32_t>(index & 0xFF); }
     std::string OemToAnsi(std::string_view text) override;
@@ -134,7 +225,9 @@ public:
     [[noreturn]] void EndProcess(int exitCode) override { throw ProgramEnded{exitCode}; }
 
     FakeFiles files;
+    FakeSystem system;
     double twipsPerPixel = 15;
+    double secondsToday = 3661;
     Locale locale = Locale::German();
     std::map<std::string, std::string> environment;
     std::map<std::string, std::string> registry;

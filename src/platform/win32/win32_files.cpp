@@ -4,6 +4,7 @@
 
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide.h"
+#include "vars/number_text.h"
 
 namespace nudge::win32 {
 namespace {
@@ -139,6 +140,73 @@ std::optional<uint64_t> Win32Files::FileSize(const std::string& path) {
     if (!::GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
     return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+double LocalDateSerial(const FILETIME& time) {
+    SYSTEMTIME utc;
+    SYSTEMTIME local;
+    // The time zone rules of the file's own date (summer or winter time), not today's.
+    if (!::FileTimeToSystemTime(&time, &utc) || !::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) return 0;
+    return DateSerial(local.wYear, local.wMonth, local.wDay) + TimeSerial(local.wHour, local.wMinute, local.wSecond);
+}
+
+bool Win32Files::ListEntries(const std::string& pattern, const std::function<bool(const DirectoryEntry&)>& visit) {
+    if (pattern.empty()) return false;
+    WIN32_FIND_DATAW data;
+    UniqueFind find(::FindFirstFileW(Widen(pattern).c_str(), &data));
+    if (!find) return false;
+    do {
+        DirectoryEntry entry;
+        entry.name = Narrow(data.cFileName);
+        entry.shortName = Narrow(data.cAlternateFileName);
+        entry.attributes = data.dwFileAttributes;
+        entry.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        entry.lastWrite = LocalDateSerial(data.ftLastWriteTime);
+        if (!visit(entry)) break;
+    } while (::FindNextFileW(find.get(), &data));
+    return true;
+}
+
+std::string Win32Files::CurrentDirectory() {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (length == 0) return {};
+        if (length < buffer.size()) return Narrow(std::wstring_view(buffer.data(), length));
+        buffer.resize(length + 1);
+    }
+}
+
+std::optional<DiskSpace> Win32Files::SpaceOf(const std::string& root) {
+    const std::wstring wide = Widen(root);
+    ULARGE_INTEGER available;
+    ULARGE_INTEGER total;
+    ULARGE_INTEGER free;
+    if (::GetDiskFreeSpaceExW(wide.c_str(), &available, &total, &free)) {
+        return DiskSpace{total.QuadPart, free.QuadPart};
+    }
+    // The cluster counts, as 32-bit values, when the exact call fails.
+    DWORD sectorsPerCluster = 0;
+    DWORD bytesPerSector = 0;
+    DWORD freeClusters = 0;
+    DWORD totalClusters = 0;
+    if (!::GetDiskFreeSpaceW(wide.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters)) {
+        return std::nullopt;
+    }
+    const uint32_t cluster = sectorsPerCluster * bytesPerSector;
+    return DiskSpace{static_cast<uint32_t>(cluster * totalClusters), static_cast<uint32_t>(cluster * freeClusters)};
+}
+
+std::optional<std::string> Win32Files::VolumeLabel(const std::string& root) {
+    wchar_t label[MAX_PATH + 1] = {};
+    if (!::GetVolumeInformationW(Widen(root).c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0)) {
+        return std::nullopt;
+    }
+    return Narrow(label);
+}
+
+int Win32Files::DriveType(const std::string& root) {
+    return static_cast<int>(::GetDriveTypeW(Widen(root).c_str()));
 }
 
 } // namespace nudge::win32

@@ -109,10 +109,10 @@ Locale Win32Host::UserLocale() {
     return locale;
 }
 
-int Win32Host::SecondsSinceMidnight() {
+double Win32Host::SecondsSinceMidnight() {
     SYSTEMTIME now;
     ::GetLocalTime(&now);
-    return now.wHour * 3600 + now.wMinute * 60 + now.wSecond;
+    return now.wHour * 3600 + now.wMinute * 60 + now.wSecond + now.wMilliseconds / 1000.0;
 }
 
 double Win32Host::TwipsPerPixelX() {

@@ -7,6 +7,7 @@
 #include "platform/win32/forms/status_window.h"
 #include "platform/win32/hidden_form.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_system.h"
 
 namespace nudge {
 class Runtime;
@@ -21,9 +22,10 @@ public:
     void Attach(Runtime& rt);
 
     FileSystem& Files() override { return files_; }
+    SystemInfo& System() override { return system_; }
     std::string EnvironmentVariable(const std::string& name) override;
     Locale UserLocale() override;
-    int SecondsSinceMidnight() override;
+    double SecondsSinceMidnight() override;
     double TwipsPerPixelX() override;
     uint32_t SystemColour(int index) override { return ::GetSysColor(index); }
     std::string OemToAnsi(std::string_view text) override;
@@ -58,6 +60,7 @@ private:
     HINSTANCE instance_;
     Runtime* runtime_ = nullptr;
     Win32Files files_;
+    Win32System system_;
     HiddenForm hiddenForm_;
     forms::StatusWindow statusWindow_;
 };

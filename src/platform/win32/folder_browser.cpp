@@ -18,7 +18,14 @@ std::wstring PathOf(LPCITEMIDLIST item) {
 int CALLBACK BrowseCallback(HWND window, UINT message, LPARAM param, LPARAM data) {
     if (message == BFFM_INITIALIZED) {
         const auto* initial = reinterpret_cast<const std::wstring*>(data);
-        if (!initial->empty()) ::SendMessageW(window, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(initial->c_str()));
+        if (initial->empty()) return 0;
+        // The folder as an item id list where the shell can make one; its path otherwise.
+        UniqueCoTaskMem item(::ILCreateFromPathW(initial->c_str()));
+        if (item) {
+            ::SendMessageW(window, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(item.get()));
+        } else {
+            ::SendMessageW(window, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(initial->c_str()));
+        }
     } else if (message == BFFM_SELCHANGED) {
         const std::wstring path = PathOf(reinterpret_cast<LPCITEMIDLIST>(param));
         ::SendMessageW(window, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(path.c_str()));

@@ -3,7 +3,10 @@
 # - a script of one statement against one of 30000 statements that do nothing: the difference
 #   is what the execution loop costs per statement, window-message polling included;
 # - a counter loop of one million passes (loop start, "n=[n]+1|C", loop end) against the same
-#   loop in Wine's own JScript and VBScript engines (cscript).
+#   loop in Wine's own JScript and VBScript engines (cscript);
+# - the file names over a folder of 100000 files: a DATEIEN reference that starts a walk (its
+#   first entry) against one ANZAHLDATEIEN (a full listing). A DATEIEN reference at position k
+#   lists k entries afresh, so a whole walk costs about n*n/2 entries, 50000 full listings.
 #   time_scripts.sh NUDGE_EXE WORK_DIR [RUNS]
 set -euo pipefail
 nudge_exe="$1"; work="$2"; runs="${3:-7}"
@@ -36,3 +39,13 @@ runs=3
 time_runs "$work/loop.ngs"
 time_runs "$work/loop.js"
 time_runs "$work/loop.vbs"
+
+mkdir -p "$work/viele"
+if [ "$(find "$work/viele" -maxdepth 1 -type f | wc -l)" -lt 100000 ]; then
+  (cd "$work/viele" && seq -f 'datei%06g.txt' 1 100000 | xargs touch)
+fi
+folder="$(winpath "$work/viele")"
+printf '19\t[DATEIEN %s\\*.txt]\r\n' "$folder" > "$work/walk_start.ngs"
+printf '19\t[ANZAHLDATEIEN %s\\*.txt]\r\n' "$folder" > "$work/count_all.ngs"
+time_runs "$work/walk_start.ngs"
+time_runs "$work/count_all.ngs"

@@ -35,7 +35,8 @@ struct DirectoryEntry {
     std::string shortName;    // the 8.3 alias; empty when the name needs none
     uint32_t attributes = 0;  // the platform's attribute bits (attr::)
     uint64_t size = 0;
-    double lastWrite = 0;     // local time of the last change, as a date serial
+    uint64_t lastWrite = 0;   // time of the last change in the platform's file-time units;
+                              // FileSystem::LocalDateSerial turns it into a local date
 };
 
 // Attribute bits of directory entries; the values are the platform's, because scripts and
@@ -83,6 +84,9 @@ public:
     // `visit` until it returns false. False when the pattern is invalid or matches nothing.
     virtual bool ListEntries(const std::string& pattern,
                              const std::function<bool(const DirectoryEntry&)>& visit) = 0;
+    // A file time of a listing as the local date and time it stands for (date serial). Kept
+    // apart from the listing because the conversion costs more than listing an entry.
+    virtual double LocalDateSerial(uint64_t fileTime) = 0;
     // The current directory (of the current drive).
     virtual std::string CurrentDirectory() = 0;
     // Size and free space of the volume that holds `root` ("C:\", a directory, a UNC share).

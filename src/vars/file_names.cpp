@@ -105,7 +105,8 @@ private:
         const auto entry = EntryOf(rt, path);
         if (!entry) return std::nullopt;
         if (length) return std::to_string(entry->size);
-        return FormatNumber(entry->lastWrite, date ? "short date" : "short time", rt.locale);
+        const double changed = rt.host.Files().LocalDateSerial(entry->lastWrite);
+        return FormatNumber(changed, date ? "short date" : "short time", rt.locale);
     }
 };
 

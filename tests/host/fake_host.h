@@ -3,6 +3,7 @@
 // exception.
 #pragma once
 
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>
@@ -23,18 +24,22 @@ public:
         bool directory = false;
         uint32_t attributes = 0;  // besides the directory bit
         std::string shortName;
-        double lastWrite = 0;
+        uint64_t lastWrite = 0;
     };
 
     void Put(const std::string& path, std::string bytes) { entries_[Key(path)] = {std::move(bytes), false}; names_[Key(path)] = path; }
     void PutDirectory(const std::string& path) { entries_[Key(path)] = {{}, true}; names_[Key(path)] = path; }
-    // Attributes, 8.3 alias and time of last change of a stored file or directory.
+    // Attributes, 8.3 alias and time of last change (a date serial) of a stored file or
+    // directory.
     void Describe(const std::string& path, uint32_t attributes, const std::string& shortName, double lastWrite) {
         Entry& e = entries_.at(Key(path));
         e.attributes = attributes;
         e.shortName = shortName;
-        e.lastWrite = lastWrite;
+        e.lastWrite = static_cast<uint64_t>(std::llround(lastWrite * kFileTimeUnitsPerDay));
     }
+    // The fake's file times are date serials counted in file-time units.
+    double LocalDateSerial(uint64_t fileTime) override { return static_cast<double>(fileTime) / kFileTimeUnitsPerDay; }
+    static constexpr double kFileTimeUnitsPerDay = 864000000000.0;
     bool Has(const std::string& path) const { return entries_.count(Key(path)) != 0; }
     const std::string& Bytes(const std::string& path) const { return entries_.at(Key(path)).bytes; }
     // Every file path currently stored (not directories).

@@ -142,7 +142,10 @@ std::optional<uint64_t> Win32Files::FileSize(const std::string& path) {
     return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-double LocalDateSerial(const FILETIME& time) {
+double Win32Files::LocalDateSerial(uint64_t fileTime) {
+    FILETIME time;
+    time.dwLowDateTime = static_cast<DWORD>(fileTime);
+    time.dwHighDateTime = static_cast<DWORD>(fileTime >> 32);
     SYSTEMTIME utc;
     SYSTEMTIME local;
     // The time zone rules of the file's own date (summer or winter time), not today's.
@@ -161,7 +164,8 @@ bool Win32Files::ListEntries(const std::string& pattern, const std::function<boo
         entry.shortName = Narrow(data.cAlternateFileName);
         entry.attributes = data.dwFileAttributes;
         entry.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        entry.lastWrite = LocalDateSerial(data.ftLastWriteTime);
+        entry.lastWrite = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                          data.ftLastWriteTime.dwLowDateTime;
         if (!visit(entry)) break;
     } while (::FindNextFileW(find.get(), &data));
     return true;

@@ -21,14 +21,13 @@ public:
     std::string ProgramPath() override;
     std::optional<uint64_t> FileSize(const std::string& path) override;
     bool ListEntries(const std::string& pattern, const std::function<bool(const DirectoryEntry&)>& visit) override;
+    double LocalDateSerial(uint64_t fileTime) override;
     std::string CurrentDirectory() override;
     std::optional<DiskSpace> SpaceOf(const std::string& root) override;
     std::optional<std::string> VolumeLabel(const std::string& root) override;
     int DriveType(const std::string& root) override;
 };
 
-// A file time as the local date and time it stands for, as a date serial.
-double LocalDateSerial(const FILETIME& time);
 
 // The system's description of an error code, in the user's language, without the line end.
 std::string SystemErrorText(DWORD code);

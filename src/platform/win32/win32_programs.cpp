@@ -10,6 +10,8 @@
 namespace nudge::win32 {
 namespace {
 
+constexpr size_t kMaxCommandLineChars = 32767;
+
 // A process started by the runtime; the handle comes from CreateProcess itself, so the wait is
 // on that very process (a process id could already name another one).
 class Win32RunningProgram final : public RunningProgram {
@@ -33,6 +35,12 @@ ProgramStart Win32Programs::Start(const std::string& commandLine, int showComman
     ProgramStart start;
     // CreateProcess may write into the command line; it gets a copy of its own.
     std::wstring line = Widen(commandLine);
+    // Windows refuses a command line longer than 32767 characters with its terminator; Wine
+    // would cut it and start the program with other arguments than the script gave.
+    if (line.size() >= kMaxCommandLineChars) {
+        start.errorText = SystemErrorText(ERROR_FILENAME_EXCED_RANGE);
+        return start;
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;

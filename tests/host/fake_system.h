@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -111,7 +112,7 @@ public:
         ProgramStart start;
         const std::string program = UpperCase(ProgramOf(commandLine));
         if (auto later = appearsAfter.find(program); later != appearsAfter.end() && --later->second < 0) {
-            existing[program] = 1;
+            existing.insert(program);
         }
         if (existing.count(program) != 0) {
             started.push_back({commandLine, showCommand});
@@ -133,8 +134,8 @@ public:
         return commandLine.substr(1, commandLine.find('"', 1) - 1);
     }
 
-    std::map<std::string, int> existing;   // upper-case program paths that start
-    std::map<std::string, int> documents;  // upper-case paths that are files but not programs
+    std::set<std::string> existing;   // upper-case program paths that start
+    std::set<std::string> documents;  // upper-case paths that are files but not programs
     std::map<std::string, int> appearsAfter;  // programs that exist after this many failed starts
     std::string association;               // the program associated with the documents
     int runningSlices = 0;                 // wait slices a started program runs

@@ -30,9 +30,9 @@ protected:
         host.files.Put("C:\\WINDOWS\\NOTEPAD.EXE", "");
         host.files.Put("C:\\Programme\\Mein Werkzeug\\tool.exe", "");
         host.files.Put("C:\\LIESMICH.TXT", "");
-        host.programs.existing["C:\\WINDOWS\\NOTEPAD.EXE"] = 1;
-        host.programs.existing["C:\\PROGRAMME\\MEIN WERKZEUG\\TOOL.EXE"] = 1;
-        host.programs.documents["C:\\LIESMICH.TXT"] = 1;
+        host.programs.existing.insert("C:\\WINDOWS\\NOTEPAD.EXE");
+        host.programs.existing.insert("C:\\PROGRAMME\\MEIN WERKZEUG\\TOOL.EXE");
+        host.programs.documents.insert("C:\\LIESMICH.TXT");
         host.programs.association = "C:\\WINDOWS\\NOTEPAD.EXE";
     }
 };

@@ -4,6 +4,10 @@
 #include "core/wait_commands.h"
 #include "core/message_commands.h"
 #include "core/status_commands.h"
+#include "settings/ini_files.h"
+#include "settings/registry.h"
+#include "system/programs.h"
+#include "system/window_control.h"
 #include "vars/variable_commands.h"
 
 namespace nudge {
@@ -29,13 +33,12 @@ CommandHandler CommandTable::Find(CommandCode code) const {
 // and 19 (label).
 //
 // Commands not built yet, which therefore still do nothing when executed:
-//    2 video playback          4 run a program
+//    2 video playback
 //    8 write a text file                                11 directories
-//   12 copy files             13 read registry          14 sound playback
+//   12 copy files                                       14 sound playback
 //   15 shapes                 16 file manipulation      20 send keystrokes
 //   21 shutdown               23 directory chooser      24 file dialog
-//   26 write registry         27 read INI               28 write INI
-//   30 window control         32 install a font
+//                             32 install a font
 //   35 file search            36 printer text           37 mouse simulation
 //   38 dialog element         39 dialog window          40 window text
 //                             42 Start-menu entry       43 Program Manager
@@ -51,6 +54,12 @@ void RegisterCoreCommands(CommandTable& table) {
     RegisterStatusCommands(table);
     RegisterVariableCommands(table);
     RegisterWaitCommands(table);
+    // Settings and system commands whose rules are portable; the platform work is behind the
+    // host's Registry(), Profiles(), Programs() and Windows().
+    RegisterRegistryCommands(table);
+    RegisterIniCommands(table);
+    RegisterProgramCommands(table);
+    RegisterWindowControlCommands(table);
 }
 
 } // namespace nudge

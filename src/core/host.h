@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/settings_access.h"
+#include "core/system_access.h"
 #include "vars/locale.h"
 
 namespace nudge {
@@ -111,6 +113,8 @@ inline constexpr unsigned kIconInformation = 0x40;
 inline constexpr int kAnswerOk = 1;
 inline constexpr int kAnswerCancel = 2;
 inline constexpr int kAnswerAbort = 3;
+inline constexpr int kAnswerRetry = 4;
+inline constexpr int kAnswerIgnore = 5;
 inline constexpr int kAnswerNo = 7;
 inline constexpr int kAnswerYes = 6;
 } // namespace mb
@@ -155,10 +159,6 @@ public:
     // Lets every pending window message run (events, timers, painting).
     virtual void PumpMessages() = 0;
 
-    // Writes a text as the default value of a registry key given as "HCR\\key" and the like;
-    // false when that is not possible (missing rights are not reported to the user).
-    virtual bool WriteRegistryDefault(const std::string& key, const std::string& value) = 0;
-
     // Arms the one-shot timer that calls RunDeferred the next time window messages run.
     virtual void ArmDeferredTimer() = 0;
     // Switches off the wait timer and the interval timer.
@@ -199,6 +199,13 @@ public:
     virtual int16_t AsyncKeyState(int virtualKey) = 0;
     // The local date and time as a date serial (days since 30 December 1899).
     virtual double LocalNow() = 0;
+
+    // The registry and INI files (commands 13, 26, 27, 28), other programs and their windows
+    // (commands 4 and 30).
+    virtual RegistryAccess& Registry() = 0;
+    virtual ProfileAccess& Profiles() = 0;
+    virtual ProgramAccess& Programs() = 0;
+    virtual WindowAccess& Windows() = 0;
 
     // Ends the process at once; nothing behind the call runs.
     [[noreturn]] virtual void EndProcess(int exitCode) = 0;

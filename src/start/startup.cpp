@@ -8,6 +8,7 @@
 #include "core/path_text.h"
 #include "core/runtime.h"
 #include "core/text.h"
+#include "settings/registry.h"
 #include "start/end_program.h"
 #include "start/loader.h"
 #include "start/locate_file.h"
@@ -66,7 +67,7 @@ StartOptions TakeRuntimeOptions(Runtime& rt, std::string& text) {
             rt.Message(std::string(kRuntimeCaption) + "\r\nVersion " + kRuntimeVersion, kRuntimeCaption,
                        mb::kIconInformation);
             // Gives ".NGS" files back to the runtime; a missing right is not reported.
-            rt.host.WriteRegistryDefault("HCR\\.NGS", "");
+            WriteRegistryValue(rt, RegistryRoot::kClassesRoot, ".NGS", "", "", RegistryWriteType::kString);
             break;
         case 'G': options.startLabel = value; break;
         case 'O': options.startPosition = RoundToInt32(LeadingNumber(value)).value_or(0); break;

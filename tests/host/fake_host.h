@@ -13,6 +13,7 @@
 #include "core/host.h"
 #include "core/system_info.h"
 #include "core/text.h"
+#include "fake_system.h"
 #include "start/end_program.h"
 
 namespace nudge::test {
@@ -197,10 +198,6 @@ public:
     void SetNormalMousePointer() override {}
     void SetBusyMousePointer() override {}
     void ArmDeferredTimer() override { ++deferredArms; }
-    bool WriteRegistryDefault(const std::string& key, const std::string& value) override {
-        registry[key] = value;
-        return true;
-    }
     void StopTimers() override {
         ++timerStops;
         waitTimerMs = 0;
@@ -229,13 +226,22 @@ public:
     void HoldKey(int virtualKey) { keys[virtualKey] = static_cast<int16_t>(keys[virtualKey] | 0x8000); }
     [[noreturn]] void EndProcess(int exitCode) override { throw ProgramEnded{exitCode}; }
 
+    // The registry, INI files, programs and windows of the settings and system commands.
+    RegistryAccess& Registry() override { return registry; }
+    ProfileAccess& Profiles() override { return profiles; }
+    ProgramAccess& Programs() override { return programs; }
+    WindowAccess& Windows() override { return windows; }
+    FakeRegistry registry;
+    FakeProfiles profiles;
+    FakePrograms programs;
+    FakeWindows windows;
+
     FakeFiles files;
     FakeSystem system;
     double twipsPerPixel = 15;
     double secondsToday = 3661;
     Locale locale = Locale::German();
     std::map<std::string, std::string> environment;
-    std::map<std::string, std::string> registry;
     std::vector<Shown> shown;
     std::deque<int> answers;  // answers of the next message boxes; OK when empty
     uint64_t ticks = 0;

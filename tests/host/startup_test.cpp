@@ -62,7 +62,10 @@ TEST_F(StartupTest, NothingToRun) {
     EXPECT_FALSE(Start("/V"));
     ASSERT_EQ(host.shown.size(), 2u);
     EXPECT_NE(host.shown[0].text.find("2.0.12"), std::string::npos);
-    EXPECT_EQ(host.registry["HCR\\.NGS"], "");
+    const auto written = host.registry.values.find(FakeRegistry::At(RegistryRoot::kClassesRoot, ".NGS", ""));
+    ASSERT_NE(written, host.registry.values.end());
+    EXPECT_EQ(written->second.type, reg_type::kString);
+    EXPECT_EQ(written->second.bytes, std::string(1, '\0'));
     EXPECT_EQ(host.shown[1].text, "Aufruf nur mit Angabe eines NGS-Skripts!");
 
     // A start label that does not exist ends the program quietly, running nothing.

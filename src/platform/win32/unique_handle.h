@@ -66,6 +66,13 @@ struct GdiObjectTraits {
     static void Close(Handle h) { ::DeleteObject(h); }
 };
 
+// Registry keys opened or created by the runtime (never the predefined roots).
+struct RegistryKeyTraits {
+    using Handle = HKEY;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::RegCloseKey(h); }
+};
+
 // Memory the shell hands out (item id lists) and the caller frees with CoTaskMemFree.
 struct CoTaskMemTraits {
     using Handle = void*;
@@ -95,5 +102,6 @@ using UniqueFind = UniqueResource<FindHandleTraits>;
 using UniqueWindow = UniqueResource<WindowTraits>;
 using UniqueGdiObject = UniqueResource<GdiObjectTraits>;
 using UniqueCoTaskMem = UniqueResource<CoTaskMemTraits>;
+using UniqueRegistryKey = UniqueResource<RegistryKeyTraits>;
 
 } // namespace nudge::win32

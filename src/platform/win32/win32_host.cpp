@@ -168,29 +168,6 @@ void Win32Host::Attach(Runtime& rt) {
     };
 }
 
-bool Win32Host::WriteRegistryDefault(const std::string& key, const std::string& value) {
-    struct Root {
-        const char* prefix;
-        HKEY key;
-    };
-    static const Root roots[] = {{"HCR\\", HKEY_CLASSES_ROOT}, {"HCU\\", HKEY_CURRENT_USER},
-                                 {"HLM\\", HKEY_LOCAL_MACHINE}, {"HKU\\", HKEY_USERS}};
-    for (const Root& root : roots) {
-        if (key.rfind(root.prefix, 0) != 0) continue;
-        HKEY opened = nullptr;
-        if (::RegCreateKeyExW(root.key, Widen(key.substr(4)).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened,
-                              nullptr) != ERROR_SUCCESS) {
-            return false;
-        }
-        const std::wstring data = Widen(value);
-        const LONG result = ::RegSetValueExW(opened, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                                             static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
-        ::RegCloseKey(opened);
-        return result == ERROR_SUCCESS;
-    }
-    return false;
-}
-
 void Win32Host::ArmDeferredTimer() {
     hiddenForm_.Load(instance_);
     ::SetTimer(hiddenForm_.Handle(), HiddenForm::kDeferredTimer, 1, nullptr);

@@ -7,6 +7,10 @@
 #include "platform/win32/forms/status_window.h"
 #include "platform/win32/hidden_form.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_profiles.h"
+#include "platform/win32/win32_programs.h"
+#include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_windows.h"
 #include "platform/win32/win32_system.h"
 
 namespace nudge {
@@ -34,7 +38,6 @@ public:
     void PumpMessages() override;
     void LoadHiddenForm() override { hiddenForm_.Load(instance_); }
     void ArmDeferredTimer() override;
-    bool WriteRegistryDefault(const std::string& key, const std::string& value) override;
     void StopTimers() override;
     void SetBusyMousePointer() override;
     void UnloadStatusWindow() override { statusWindow_.Unload(); }
@@ -52,6 +55,10 @@ public:
     std::string FindWindowTitle(const std::function<bool(const std::string&)>& matches) override;
     int16_t AsyncKeyState(int virtualKey) override { return static_cast<int16_t>(::GetAsyncKeyState(virtualKey)); }
     double LocalNow() override;
+    RegistryAccess& Registry() override { return registry_; }
+    ProfileAccess& Profiles() override { return profiles_; }
+    ProgramAccess& Programs() override { return programs_; }
+    WindowAccess& Windows() override { return windows_; }
     [[noreturn]] void EndProcess(int exitCode) override;
 
     HWND HiddenWindow() const { return hiddenForm_.Handle(); }
@@ -63,6 +70,10 @@ private:
     Win32System system_;
     HiddenForm hiddenForm_;
     forms::StatusWindow statusWindow_;
+    Win32Registry registry_;
+    Win32Profiles profiles_;
+    Win32Programs programs_;
+    Win32Windows windows_;
 };
 
 } // namespace nudge::win32

@@ -212,10 +212,13 @@ bool WaitForStaticText(HWND dialog, const std::string& text) {
 
 TEST(SystemNamesE2E, ColourDialogAndFolderBrowser) {
     ScratchDir dir;
-    const std::string target = dir / "Ziel";
-    ::CreateDirectoryW(Widen(target).c_str(), nullptr);
+    // Wine's folder browser does not always preselect a folder made moments before (seen with
+    // folders in the scratch directory and at the root of C:); the system directory it always
+    // finds.
+    std::string target = DirectoryOf(&SystemDir);
+    target.pop_back();
     // The browser comes first: under Wine, after several colour dialogs in one process the
-    // browser no longer preselects its start folder.
+    // browser has been seen not to preselect its start folder.
     dir.Write("dialoge.ngs", ScriptText("19\t[VERZEICHNISWAHL Ziel wählen;" + target + "]\n"
                                         "19\t[VERZEICHNISWAHL Ziel wählen]\n"
                                         "19\t[FARBWAHL $255]\n"

@@ -11,7 +11,7 @@ namespace nudge {
 
 class Runtime;
 
-// Millimetres to twips, for the X and Y options of command 41.
+// Twips per millimetre: every length a script gives or reads in millimetres converts with it.
 inline constexpr double kTwipsPerMillimetre = 56.692913;
 
 // Writes the status line of the status window (nothing when the window is not loaded).

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "core/status_commands.h"
 #include "core/runtime.h"
 #include "core/text.h"
 #include "vars/condition.h"
@@ -42,7 +43,6 @@ namespace nudge {
 namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292;
-constexpr double kTwipsPerMillimetre = 56.692913;
 
 // Native recursion depth at which a part of the text is given up and counts as 0. Expressions
 // stay far below it (fuzzing arbitrary texts reached 9 levels); one level takes at most about

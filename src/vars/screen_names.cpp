@@ -2,6 +2,7 @@
 // screen pixel. Lengths are millimetres with two decimals.
 #include <cmath>
 
+#include "core/status_commands.h"
 #include "core/host.h"
 #include "core/runtime.h"
 #include "core/system_info.h"
@@ -14,7 +15,6 @@
 namespace nudge {
 namespace {
 
-constexpr double kTwipsPerMillimetre = 56.692913;
 
 // Twips as millimetres, rounded to two decimals (halves to even), as number text.
 std::string Millimetres(Runtime& rt, double twips) {

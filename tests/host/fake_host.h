@@ -28,8 +28,8 @@ public:
         uint64_t lastWrite = 0;
     };
 
-    void Put(const std::string& path, std::string bytes) { entries_[Key(path)] = {std::move(bytes), false}; names_[Key(path)] = path; }
-    void PutDirectory(const std::string& path) { entries_[Key(path)] = {{}, true}; names_[Key(path)] = path; }
+    void Put(const std::string& path, std::string bytes) { entries_[Key(path)] = Entry{std::move(bytes), false, 0, {}, 0}; names_[Key(path)] = path; }
+    void PutDirectory(const std::string& path) { entries_[Key(path)] = Entry{{}, true, 0, {}, 0}; names_[Key(path)] = path; }
     // Attributes, 8.3 alias and time of last change (a date serial) of a stored file or
     // directory.
     void Describe(const std::string& path, uint32_t attributes, const std::string& shortName, double lastWrite) {

@@ -18,6 +18,11 @@ std::string DriveRoot(Runtime& rt, const NameQuery& q) {
     return q.upperArgument.empty() ? CurrentDriveRoot(rt) : EnsureTrailingBackslash(q.upperArgument);
 }
 
+// The drive as the argument names it (a root, a directory or a share), else the current one.
+std::optional<DiskSpace> SpaceOfDrive(Runtime& rt, const NameQuery& q) {
+    return rt.host.Files().SpaceOf(q.upperArgument.empty() ? CurrentDriveRoot(rt) : std::string(q.upperArgument));
+}
+
 bool IsFile(const DirectoryEntry& entry) { return (entry.attributes & attr::kDirectory) == 0; }
 
 } // namespace
@@ -33,15 +38,13 @@ NameValue DiskType(Runtime& rt, const NameQuery& q) {
 }
 
 NameValue DiskSize(Runtime& rt, const NameQuery& q) {
-    const std::string drive = q.upperArgument.empty() ? CurrentDriveRoot(rt) : std::string(q.upperArgument);
-    const auto space = rt.host.Files().SpaceOf(drive);
+    const auto space = SpaceOfDrive(rt, q);
     if (!space) return std::nullopt;
     return std::to_string(space->totalBytes);
 }
 
 NameValue DiskFree(Runtime& rt, const NameQuery& q) {
-    const std::string drive = q.upperArgument.empty() ? CurrentDriveRoot(rt) : std::string(q.upperArgument);
-    const auto space = rt.host.Files().SpaceOf(drive);
+    const auto space = SpaceOfDrive(rt, q);
     if (!space) return std::nullopt;
     return std::to_string(space->freeBytes);
 }

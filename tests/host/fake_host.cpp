@@ -98,7 +98,6 @@ std::optional<std::string> FakeFiles::FirstMatch(const std::string& pattern) {
 }
 
 bool FakeFiles::ListEntries(const std::string& pattern, const std::function<bool(const DirectoryEntry&)>& visit) {
-    ++listings;
     if (pattern.empty() || pattern.back() == '\\') return false;
     const std::string dir = Key(DirectoryPart(pattern));
     const std::string leaf = LastComponent(pattern);

@@ -78,7 +78,6 @@ public:
     std::string currentDirectory = "C:\\ARBEIT";
     std::map<std::string, DiskSpace> disks;      // keyed by the upper-case root or path asked
     std::map<std::string, std::string> labels;   // keyed by the upper-case root
-    int listings = 0;                            // ListEntries calls
     std::string windowsDir = "C:\\WINDOWS";
     std::string systemDir = "C:\\WINDOWS\\SYSTEM32";
     std::string programDir = "C:\\NUDGE";
@@ -124,13 +123,11 @@ public:
     ScreenMetrics Screen() override { return screen; }
     std::optional<PixelPoint> CursorPosition() override { return cursor; }
     std::optional<uint32_t> PixelColour(int x, int y) override {
-        pixelsAsked.push_back({x, y});
         if (x < 0 || y < 0 || x >= screen.widthPixels || y >= screen.heightPixels) return std::nullopt;
         return static_cast<uint32_t>(x * 1000 + y);
     }
     unsigned JoystickSlots() override { return joystickSlots; }
     JoystickReading ReadJoystick(unsigned id) override {
-        joysticksAsked.push_back(id);
         if (id >= joystickSlots) return {165};
         auto it = joysticks.find(id);
         return it == joysticks.end() ? JoystickReading{167} : it->second;
@@ -149,10 +146,8 @@ public:
     std::vector<std::string> fonts;
     ScreenMetrics screen{1280, 1024, 15, 15, 32};
     std::optional<PixelPoint> cursor = PixelPoint{100, 50};
-    std::vector<PixelPoint> pixelsAsked;
     unsigned joystickSlots = 0;
     std::map<unsigned, JoystickReading> joysticks;  // slots without an entry are unplugged
-    std::vector<unsigned> joysticksAsked;
 };
 
 class FakeHost final : public Host {

@@ -115,12 +115,7 @@ double Win32Host::SecondsSinceMidnight() {
     return now.wHour * 3600 + now.wMinute * 60 + now.wSecond + now.wMilliseconds / 1000.0;
 }
 
-double Win32Host::TwipsPerPixelX() {
-    HDC screen = ::GetDC(nullptr);
-    const int dpi = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSX) : 0;
-    if (screen != nullptr) ::ReleaseDC(nullptr, screen);
-    return 1440.0 / (dpi > 0 ? dpi : 96);
-}
+double Win32Host::TwipsPerPixelX() { return ReadScreenMetrics().twipsPerPixelX; }
 
 std::string Win32Host::OemToAnsi(std::string_view text) {
     if (text.empty()) return {};

@@ -131,7 +131,9 @@ std::vector<std::string> Win32System::ScreenFonts() {
     return names;
 }
 
-ScreenMetrics Win32System::Screen() {
+ScreenMetrics Win32System::Screen() { return ReadScreenMetrics(); }
+
+ScreenMetrics ReadScreenMetrics() {
     ScreenMetrics metrics;
     metrics.widthPixels = ::GetSystemMetrics(SM_CXSCREEN);
     metrics.heightPixels = ::GetSystemMetrics(SM_CYSCREEN);

@@ -8,6 +8,10 @@
 
 namespace nudge::win32 {
 
+// The screen's size in pixels, its twips per pixel (from its dots per inch, 96 when they cannot
+// be read) and its bits per pixel.
+ScreenMetrics ReadScreenMetrics();
+
 class Win32System final : public SystemInfo {
 public:
     // Takes the runtime's instance marker; call once, at start-up.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/wide.h"
+#include "platform/win32/win32_system.h"
 
 namespace nudge::win32 {
 namespace {
@@ -66,19 +67,6 @@ void Win32Windows::Activate(WindowId window) {
     }
 }
 
-ScreenMetrics Win32Windows::Screen() {
-    ScreenMetrics screen;
-    screen.widthPixels = ::GetSystemMetrics(SM_CXSCREEN);
-    screen.heightPixels = ::GetSystemMetrics(SM_CYSCREEN);
-    HDC dc = ::GetDC(nullptr);
-    if (dc != nullptr) {
-        const int dpiX = ::GetDeviceCaps(dc, LOGPIXELSX);
-        const int dpiY = ::GetDeviceCaps(dc, LOGPIXELSY);
-        ::ReleaseDC(nullptr, dc);
-        if (dpiX > 0) screen.twipsPerPixelX = 1440.0 / dpiX;
-        if (dpiY > 0) screen.twipsPerPixelY = 1440.0 / dpiY;
-    }
-    return screen;
-}
+ScreenMetrics Win32Windows::Screen() { return ReadScreenMetrics(); }
 
 } // namespace nudge::win32

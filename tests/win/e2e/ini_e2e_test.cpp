@@ -11,17 +11,6 @@ namespace {
 
 constexpr DWORD kTimeout = 20000;
 
-std::string ReadFileText(const std::string& path) {
-    win32::Win32Files files;
-    std::string error;
-    std::string all;
-    auto in = files.OpenRead(path, 0, error);
-    if (!in) return all;
-    char buffer[4096];
-    while (size_t n = in->Read(buffer, sizeof buffer)) all.append(buffer, n);
-    return all;
-}
-
 TEST(IniE2E, WritingReadingAndDeleting) {
     ScratchDir dir;
     // The scratch directory's name holds a ".", so no ".INI" is appended: the file is "setup".
@@ -53,7 +42,7 @@ TEST(IniE2E, WritingReadingAndDeleting) {
               (std::vector<std::string>{Cp1252("C:\\Programme\\Z\xC3\xA4hler/x|y/Ziel"), std::string(299, 'w'),
                                         "weg/", "weg/ja"}));
     // Written in the machine's ANSI code page; the deleted section is gone from the file.
-    const std::string file = ReadFileText(ini);
+    const std::string file = ReadWholeFile(ini);
     EXPECT_EQ(file.find("[Pfade]"), std::string::npos) << file;
     EXPECT_NE(file.find("[Andere]"), std::string::npos) << file;
     EXPECT_NE(file.find("Bleibt=ja"), std::string::npos) << file;
@@ -71,7 +60,7 @@ TEST(IniE2E, ValueWithBracketsEqualsAndLineBreaks) {
     NudgeProcess nudge(dir, "wert.ngs");
     ASSERT_TRUE(nudge.Wait(kTimeout));
     EXPECT_EQ(TextsOfCode(nudge.Trace(), 40), std::vector<std::string>{"keiner/a]b=c"});
-    const std::string file = ReadFileText(ini);
+    const std::string file = ReadWholeFile(ini);
     EXPECT_EQ(file.find("Fremd"), std::string::npos) << file;
     EXPECT_NE(file.find("K=a]b=c"), std::string::npos) << file;
 }
@@ -90,7 +79,7 @@ TEST(IniE2E, DefaultFileInTheWindowsDirectory) {
     NudgeProcess nudge(dir, "std.ngs");
     ASSERT_TRUE(nudge.Wait(kTimeout));
     EXPECT_EQ(TextsOfCode(nudge.Trace(), 40), std::vector<std::string>{"Deutsch/Englisch"});
-    const std::string file = ReadFileText(defaultFile);
+    const std::string file = ReadWholeFile(defaultFile);
     files.Remove(defaultFile);
     EXPECT_NE(file.find("[Einstellungen]"), std::string::npos) << file;
     EXPECT_NE(file.find("Sprache=Englisch"), std::string::npos) << file;

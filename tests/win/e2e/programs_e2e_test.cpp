@@ -18,21 +18,10 @@ using win32::Widen;
 constexpr DWORD kTimeout = 20000;
 const char* const kFailureCaption = "Fehler bei der Ausf\xC3\xBChrung!";
 
-std::string ReadFileText(const std::string& path) {
-    win32::Win32Files files;
-    std::string error;
-    std::string all;
-    auto in = files.OpenRead(path, 0, error);
-    if (!in) return all;
-    char buffer[4096];
-    while (size_t n = in->Read(buffer, sizeof buffer)) all.append(buffer, n);
-    return all;
-}
-
 // The lines echo_args.exe wrote in the directory.
 std::vector<std::string> Calls(const ScratchDir& dir) {
     std::vector<std::string> lines;
-    const std::string all = ReadFileText(dir / "aufrufe.txt");
+    const std::string all = ReadWholeFile(dir / "aufrufe.txt");
     for (size_t at = 0; at < all.size();) {
         const size_t end = all.find("\r\n", at);
         if (end == std::string::npos) break;

@@ -66,17 +66,6 @@ bool KeyExists(HKEY root, const wchar_t* key) {
     return true;
 }
 
-std::string ReadAll(const std::string& path) {
-    win32::Win32Files files;
-    std::string error;
-    std::string all;
-    auto in = files.OpenRead(path, 0, error);
-    if (!in) return all;
-    char buffer[4096];
-    while (size_t n = in->Read(buffer, sizeof buffer)) all.append(buffer, n);
-    return all;
-}
-
 TEST(RegistryE2E, EveryTypeAndRootRoundTrips) {
     TestKeys keys;
     ScratchDir dir;
@@ -139,7 +128,7 @@ TEST(RegistryE2E, EveryTypeAndRootRoundTrips) {
 
     // Wine's own registry tool sees the same.
     ASSERT_EQ(RunToEnd("cmd.exe /c reg query HKCU\\Software\\NudgeE2E > \"" + (dir / "reg.txt") + "\""), 0);
-    const std::string listed = ReadAll(dir / "reg.txt");
+    const std::string listed = ReadWholeFile(dir / "reg.txt");
     EXPECT_NE(listed.find("REG_DWORD    0xffffffff"), std::string::npos) << listed;
     EXPECT_NE(listed.find("REG_DWORD    0x2"), std::string::npos) << listed;
     EXPECT_NE(listed.find("REG_DWORD    0x4"), std::string::npos) << listed;

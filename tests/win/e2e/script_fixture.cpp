@@ -128,15 +128,20 @@ DWORD NudgeProcess::ExitCode() const {
     return code;
 }
 
-std::vector<TraceLine> NudgeProcess::Trace() const {
-    std::vector<TraceLine> lines;
+std::string ReadWholeFile(const std::string& path) {
     win32::Win32Files files;
     std::string error;
-    auto in = files.OpenRead(dir_ / "trace.txt", 0, error);
-    if (!in) return lines;
     std::string all;
+    auto in = files.OpenRead(path, 0, error);
+    if (!in) return all;
     char buffer[65536];
     while (size_t n = in->Read(buffer, sizeof buffer)) all.append(buffer, n);
+    return all;
+}
+
+std::vector<TraceLine> NudgeProcess::Trace() const {
+    std::vector<TraceLine> lines;
+    const std::string all = ReadWholeFile(dir_ / "trace.txt");
     size_t at = 0;
     while (at < all.size()) {
         size_t end = all.find("\r\n", at);

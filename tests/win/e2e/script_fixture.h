@@ -37,6 +37,9 @@ private:
     std::string path_;
 };
 
+// Every byte of a file; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
 // nudge.exe beside the test program.
 std::string NudgeExe();
 

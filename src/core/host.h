@@ -12,93 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_system.h"
 #include "core/settings_access.h"
 #include "core/system_access.h"
 #include "vars/locale.h"
 
 namespace nudge {
-
-class InputFile {
-public:
-    virtual ~InputFile() = default;
-    // Reads up to `size` bytes; returns how many were read (0 at the end or on an error).
-    virtual size_t Read(char* buffer, size_t size) = 0;
-};
-
-class OutputFile {
-public:
-    virtual ~OutputFile() = default;
-    virtual bool Write(std::string_view bytes) = 0;
-};
-
-// One entry of a directory listing.
-struct DirectoryEntry {
-    std::string name;         // as the file system stores it
-    std::string shortName;    // the 8.3 alias; empty when the name needs none
-    uint32_t attributes = 0;  // the platform's attribute bits (attr::)
-    uint64_t size = 0;
-    uint64_t lastWrite = 0;   // time of the last change in the platform's file-time units;
-                              // FileSystem::LocalDateSerial turns it into a local date
-};
-
-// Attribute bits of directory entries; the values are the platform's, because scripts and
-// stored masks use them as numbers.
-namespace attr {
-inline constexpr uint32_t kReadOnly = 0x01;
-inline constexpr uint32_t kHidden = 0x02;
-inline constexpr uint32_t kSystem = 0x04;
-inline constexpr uint32_t kDirectory = 0x10;
-inline constexpr uint32_t kArchive = 0x20;
-} // namespace attr
-
-struct DiskSpace {
-    uint64_t totalBytes = 0;
-    uint64_t freeBytes = 0;  // all free bytes of the volume, not only the caller's quota
-};
-
-class FileSystem {
-public:
-    virtual ~FileSystem() = default;
-    // Opens a file for reading bytes, positioned at `offset` (0 = first byte). On failure
-    // returns nullptr and puts the system's description of the error into `error`.
-    virtual std::unique_ptr<InputFile> OpenRead(const std::string& path, uint64_t offset,
-                                                std::string& error) = 0;
-    // Creates (or truncates) a file for writing.
-    virtual std::unique_ptr<OutputFile> OpenNew(const std::string& path) = 0;
-    // Opens a file for appending, creating it when missing.
-    virtual std::unique_ptr<OutputFile> OpenAppend(const std::string& path) = 0;
-    virtual bool Remove(const std::string& path) = 0;
-    // The first name a directory listing of `pattern` gives (wildcards allowed, hidden and
-    // system entries and directories included), in the letter case the file system stores.
-    virtual std::optional<std::string> FirstMatch(const std::string& pattern) = 0;
-    // A new, empty, uniquely named file "TMP....tmp" in the temporary directory; "" on failure.
-    virtual std::string NewTempFile() = 0;
-    virtual std::string WindowsDir() = 0;
-    virtual std::string SystemDir() = 0;
-    // Directory of the running executable, without a trailing "\".
-    virtual std::string ProgramDir() = 0;
-    // Full path of the running executable.
-    virtual std::string ProgramPath() = 0;
-    virtual std::optional<uint64_t> FileSize(const std::string& path) = 0;
-
-    // Lists the entries that match `pattern` (wildcards in its last part; hidden and system
-    // entries, directories, "." and ".." included) in the file system's order, handing each to
-    // `visit` until it returns false. False when the pattern is invalid or matches nothing.
-    virtual bool ListEntries(const std::string& pattern,
-                             const std::function<bool(const DirectoryEntry&)>& visit) = 0;
-    // A file time of a listing as the local date and time it stands for (date serial). Kept
-    // apart from the listing because the conversion costs more than listing an entry.
-    virtual double LocalDateSerial(uint64_t fileTime) = 0;
-    // The current directory (of the current drive).
-    virtual std::string CurrentDirectory() = 0;
-    // Size and free space of the volume that holds `root` ("C:\", a directory, a UNC share).
-    virtual std::optional<DiskSpace> SpaceOf(const std::string& root) = 0;
-    // The volume label of the drive whose root is `root` ("C:\"); nullopt when it cannot be read.
-    virtual std::optional<std::string> VolumeLabel(const std::string& root) = 0;
-    // The platform's drive type of `root` (0 unknown, 1 no root directory, 2 removable, 3 fixed,
-    // 4 remote, 5 CD-ROM, 6 RAM disk).
-    virtual int DriveType(const std::string& root) = 0;
-};
 
 // Message box styles and answers; the values are the platform's (MB_ / ID constants), because
 // scripts write them as numbers.

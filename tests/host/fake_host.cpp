@@ -24,16 +24,26 @@ private:
 
 class EntryOutput final : public OutputFile {
 public:
-    EntryOutput(std::string& target, std::vector<size_t>& sizes) : target_(target), sizes_(sizes) {}
+    EntryOutput(std::string& target, std::vector<size_t>& sizes, std::optional<uint64_t>& spaceLeft, size_t at)
+        : target_(target), sizes_(sizes), spaceLeft_(spaceLeft), at_(at) {}
     bool Write(std::string_view bytes) override {
-        target_.append(bytes);
+        const size_t end = at_ + bytes.size();
+        const size_t growth = end > target_.size() ? end - target_.size() : 0;
+        if (spaceLeft_ && growth > *spaceLeft_) return false;
+        if (spaceLeft_) *spaceLeft_ -= growth;
+        if (at_ > target_.size()) target_.resize(at_, '\0');
+        target_.replace(at_, std::min(bytes.size(), target_.size() - at_), bytes);
+        at_ = end;
         sizes_.push_back(bytes.size());
         return true;
     }
+    bool Flush() override { return true; }
 
 private:
     std::string& target_;
     std::vector<size_t>& sizes_;
+    std::optional<uint64_t>& spaceLeft_;
+    size_t at_;
 };
 
 // "*" and "?" as in a directory listing, ignoring case.
@@ -43,6 +53,13 @@ bool Matches(const char* pattern, const char* name) {
     if (*name == '\0') return false;
     if (*pattern == '?' || UpperChar(*pattern) == UpperChar(*name)) return Matches(pattern + 1, name + 1);
     return false;
+}
+
+// As the platform lists: a pattern ending in ".*" also matches names without any ".".
+bool ListingMatches(const std::string& pattern, const std::string& name) {
+    if (Matches(pattern.c_str(), name.c_str())) return true;
+    return pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
+           name.find('.') == std::string::npos && Matches(pattern.substr(0, pattern.size() - 2).c_str(), name.c_str());
 }
 
 std::string LastComponent(const std::string& path) {
@@ -71,18 +88,211 @@ std::unique_ptr<InputFile> FakeFiles::OpenRead(const std::string& path, uint64_t
         error = "Die Datei wurde nicht gefunden.";
         return nullptr;
     }
+    if (Injected(path)) {
+        error = lastError_.text;
+        return nullptr;
+    }
     return std::make_unique<StringInput>(it->second.bytes, static_cast<size_t>(offset));
 }
 
 std::unique_ptr<OutputFile> FakeFiles::OpenNew(const std::string& path) {
-    if (path.empty()) return nullptr;
+    if (path.empty() || Injected(path)) return nullptr;
+    if (!DirectoryExists(DirectoryPart(path))) {
+        Fail(FileFailure::PathNotFound);
+        return nullptr;
+    }
+    if (Has(path) && (entries_[Key(path)].directory || (entries_[Key(path)].attributes & attr::kReadOnly))) {
+        Fail(FileFailure::AccessDenied);
+        return nullptr;
+    }
     Put(path, {});
-    return std::make_unique<EntryOutput>(entries_[Key(path)].bytes, writeSizes);
+    entries_[Key(path)].attributes = attr::kArchive;
+    return std::make_unique<EntryOutput>(entries_[Key(path)].bytes, writeSizes, spaceLeft, 0);
 }
 
 std::unique_ptr<OutputFile> FakeFiles::OpenAppend(const std::string& path) {
+    if (Injected(path)) return nullptr;
     if (!Has(path)) Put(path, {});
-    return std::make_unique<EntryOutput>(entries_[Key(path)].bytes, writeSizes);
+    std::string& bytes = entries_[Key(path)].bytes;
+    return std::make_unique<EntryOutput>(bytes, writeSizes, spaceLeft, bytes.size());
+}
+
+std::unique_ptr<OutputFile> FakeFiles::OpenAt(const std::string& path, uint64_t offset) {
+    if (Injected(path)) return nullptr;
+    if (!Has(path) || entries_[Key(path)].directory) {
+        Fail(FileFailure::FileNotFound);
+        return nullptr;
+    }
+    return std::make_unique<EntryOutput>(entries_[Key(path)].bytes, writeSizes, spaceLeft, static_cast<size_t>(offset));
+}
+
+bool FakeFiles::Remove(const std::string& path) {
+    if (Injected(path)) return false;
+    auto it = entries_.find(Key(path));
+    if (it == entries_.end()) return Fail(FileFailure::FileNotFound);
+    if (it->second.directory || (it->second.attributes & attr::kReadOnly)) return Fail(FileFailure::AccessDenied);
+    entries_.erase(it);
+    names_.erase(Key(path));
+    return true;
+}
+
+bool FakeFiles::Fail(FileFailure kind) {
+    lastError_.kind = kind;
+    switch (kind) {
+    case FileFailure::FileNotFound: lastError_.text = "Die Datei wurde nicht gefunden."; break;
+    case FileFailure::PathNotFound: lastError_.text = "Der Pfad wurde nicht gefunden."; break;
+    case FileFailure::AlreadyExists: lastError_.text = "Die Datei existiert bereits."; break;
+    case FileFailure::AccessDenied: lastError_.text = "Zugriff verweigert"; break;
+    case FileFailure::InUse: lastError_.text = "Die Datei wird von einem anderen Prozess verwendet."; break;
+    case FileFailure::DiskFull: lastError_.text = "Nicht genügend Speicherplatz."; break;
+    default: lastError_.text = "Fehler"; break;
+    }
+    return false;
+}
+
+bool FakeFiles::Injected(const std::string& path) {
+    auto it = failures_.find(Key(path));
+    if (it == failures_.end()) return false;
+    Fail(it->second);
+    return true;
+}
+
+bool FakeFiles::DirectoryExists(const std::string& path) const {
+    std::string dir = Key(path);
+    while (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    if (dir.size() == 2 && dir[1] == ':') return true;  // a drive's root
+    auto it = entries_.find(dir);
+    if (it != entries_.end()) return it->second.directory;
+    const std::string prefix = dir + "\\";
+    auto below = entries_.lower_bound(prefix);
+    return below != entries_.end() && below->first.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::optional<FileStatus> FakeFiles::StatusOf(const std::string& path) {
+    auto it = entries_.find(Key(path));
+    if (it == entries_.end()) {
+        if (DirectoryExists(path)) return FileStatus{attr::kDirectory, 0, 0};
+        Fail(FileFailure::FileNotFound);
+        return std::nullopt;
+    }
+    const Entry& e = it->second;
+    return FileStatus{e.attributes | (e.directory ? attr::kDirectory : 0), e.bytes.size(), e.lastWrite};
+}
+
+bool FakeFiles::SetAttributes(const std::string& path, uint32_t attributes) {
+    if (Injected(path)) return false;
+    auto it = entries_.find(Key(path));
+    if (it == entries_.end()) return Fail(FileFailure::FileNotFound);
+    it->second.attributes = attributes & ~attr::kDirectory;
+    return true;
+}
+
+bool FakeFiles::CopyFile(const std::string& from, const std::string& to) {
+    if (Injected(from) || Injected(to)) return false;
+    auto source = entries_.find(Key(from));
+    if (source == entries_.end() || source->second.directory) return Fail(FileFailure::FileNotFound);
+    if (!DirectoryExists(DirectoryPart(to))) return Fail(FileFailure::PathNotFound);
+    auto target = entries_.find(Key(to));
+    if (target != entries_.end() && (target->second.directory || (target->second.attributes & attr::kReadOnly))) {
+        return Fail(FileFailure::AccessDenied);
+    }
+    const size_t growth = source->second.bytes.size();
+    if (spaceLeft && growth > *spaceLeft) return Fail(FileFailure::DiskFull);
+    if (spaceLeft) *spaceLeft -= growth;
+    Entry copy = source->second;
+    copy.shortName.clear();
+    entries_[Key(to)] = copy;
+    names_[Key(to)] = to;
+    return true;
+}
+
+bool FakeFiles::Rename(const std::string& from, const std::string& to) {
+    if (Injected(from) || Injected(to)) return false;
+    auto source = entries_.find(Key(from));
+    if (source == entries_.end()) return Fail(FileFailure::FileNotFound);
+    if (entries_.count(Key(to)) != 0) return Fail(FileFailure::AlreadyExists);
+    if (!DirectoryExists(DirectoryPart(to))) return Fail(FileFailure::PathNotFound);
+    // A directory takes its contents along.
+    const std::string oldPrefix = Key(from) + "\\";
+    std::vector<std::pair<std::string, Entry>> moved;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->first == Key(from) || it->first.compare(0, oldPrefix.size(), oldPrefix) == 0) {
+            const std::string rest = names_[it->first].substr(from.size());
+            moved.emplace_back(to + rest, it->second);
+            names_.erase(it->first);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [name, entry] : moved) {
+        entries_[Key(name)] = entry;
+        names_[Key(name)] = name;
+    }
+    return true;
+}
+
+bool FakeFiles::Replace(const std::string& replacement, const std::string& target) {
+    if (Injected(replacement) || Injected(target)) return false;
+    auto source = entries_.find(Key(replacement));
+    if (source == entries_.end()) return Fail(FileFailure::FileNotFound);
+    auto old = entries_.find(Key(target));
+    if (old != entries_.end() && (old->second.directory || (old->second.attributes & attr::kReadOnly))) {
+        return Fail(FileFailure::AccessDenied);
+    }
+    Entry entry = source->second;
+    entries_.erase(source);
+    names_.erase(Key(replacement));
+    entries_[Key(target)] = entry;
+    names_[Key(target)] = target;
+    return true;
+}
+
+bool FakeFiles::CreateDirectory(const std::string& path) {
+    if (Injected(path)) return false;
+    std::string dir = path;
+    while (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    if (entries_.count(Key(dir)) != 0 || DirectoryExists(dir)) return Fail(FileFailure::AlreadyExists);
+    if (!DirectoryExists(DirectoryPart(dir))) return Fail(FileFailure::PathNotFound);
+    PutDirectory(dir);
+    return true;
+}
+
+bool FakeFiles::RemoveDirectory(const std::string& path) {
+    if (Injected(path)) return false;
+    auto it = entries_.find(Key(path));
+    const std::string prefix = Key(path) + "\\";
+    auto below = entries_.lower_bound(prefix);
+    if (below != entries_.end() && below->first.compare(0, prefix.size(), prefix) == 0) {
+        return Fail(FileFailure::Other);  // not empty
+    }
+    if (it == entries_.end() || !it->second.directory) return Fail(FileFailure::FileNotFound);
+    entries_.erase(it);
+    names_.erase(Key(path));
+    return true;
+}
+
+bool FakeFiles::SetCurrentDirectory(const std::string& path) {
+    if (!DirectoryExists(path)) return Fail(FileFailure::PathNotFound);
+    currentDirectory = path;
+    return true;
+}
+
+bool FakeFiles::SetDriveDirectory(char drive, const std::string& path) {
+    const char letter = UpperChar(drive);
+    if (!currentDirectory.empty() && UpperChar(currentDirectory[0]) == letter) return SetCurrentDirectory(path);
+    driveDirectories[letter] = path;
+    return true;
+}
+
+VersionedInstall FakeFiles::InstallVersioned(uint32_t flags, const std::string& sourceName,
+                                             const std::string& targetName, const std::string& sourceDir,
+                                             const std::string& targetDir) {
+    installCalls.push_back({flags, sourceName, targetName, sourceDir, targetDir});
+    if (installAnswers.empty()) return {};
+    VersionedInstall answer = installAnswers.front();
+    installAnswers.pop_front();
+    return answer;
 }
 
 std::optional<std::string> FakeFiles::FirstMatch(const std::string& pattern) {
@@ -90,7 +300,7 @@ std::optional<std::string> FakeFiles::FirstMatch(const std::string& pattern) {
     const std::string dir = Key(DirectoryPart(pattern));
     const std::string leaf = LastComponent(pattern);
     for (const auto& [key, entry] : entries_) {
-        if (Key(DirectoryPart(key)) == dir && Matches(leaf.c_str(), LastComponent(names_.at(key)).c_str())) {
+        if (Key(DirectoryPart(key)) == dir && ListingMatches(leaf, LastComponent(names_.at(key)))) {
             return LastComponent(names_.at(key));
         }
     }
@@ -103,7 +313,7 @@ bool FakeFiles::ListEntries(const std::string& pattern, const std::function<bool
     const std::string leaf = LastComponent(pattern);
     bool any = false;
     for (const auto& [key, entry] : entries_) {
-        if (Key(DirectoryPart(key)) != dir || !Matches(leaf.c_str(), LastComponent(names_.at(key)).c_str())) continue;
+        if (Key(DirectoryPart(key)) != dir || !ListingMatches(leaf, LastComponent(names_.at(key)))) continue;
         any = true;
         DirectoryEntry listed;
         listed.name = LastComponent(names_.at(key));
@@ -118,6 +328,7 @@ bool FakeFiles::ListEntries(const std::string& pattern, const std::function<bool
 
 std::string FakeFiles::NewTempFile() {
     if (tempFails) return {};
+    if (!DirectoryExists(tempDir)) PutDirectory(tempDir);
     for (;;) {
         char name[32];
         std::snprintf(name, sizeof name, "\\TMP%04X.tmp", nextTempNumber++ & 0xFFFF);

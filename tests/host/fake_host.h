@@ -49,7 +49,8 @@ public:
     std::unique_ptr<InputFile> OpenRead(const std::string& path, uint64_t offset, std::string& error) override;
     std::unique_ptr<OutputFile> OpenNew(const std::string& path) override;
     std::unique_ptr<OutputFile> OpenAppend(const std::string& path) override;
-    bool Remove(const std::string& path) override { return entries_.erase(Key(path)) != 0; }
+    // Deletes a stored file; like the platform, a read-only file or a directory is refused.
+    bool Remove(const std::string& path) override;
     std::optional<std::string> FirstMatch(const std::string& pattern) override;
     std::string NewTempFile() override;
     std::string WindowsDir() override { return windowsDir; }
@@ -75,6 +76,39 @@ public:
     }
     int DriveType(const std::string& root) override { return UpperCase(root) == "C:\\" ? 3 : 1; }
 
+    const FileError& LastError() override { return lastError_; }
+    std::optional<FileStatus> StatusOf(const std::string& path) override;
+    bool SetAttributes(const std::string& path, uint32_t attributes) override;
+    bool CopyFile(const std::string& from, const std::string& to) override;
+    bool Rename(const std::string& from, const std::string& to) override;
+    bool Replace(const std::string& replacement, const std::string& target) override;
+    bool CreateDirectory(const std::string& path) override;
+    bool RemoveDirectory(const std::string& path) override;
+    bool SetCurrentDirectory(const std::string& path) override;
+    bool SetDriveDirectory(char drive, const std::string& path) override;
+    std::unique_ptr<OutputFile> OpenAt(const std::string& path, uint64_t offset) override;
+    VersionedInstall InstallVersioned(uint32_t flags, const std::string& sourceName, const std::string& targetName,
+                                      const std::string& sourceDir, const std::string& targetDir) override;
+
+    // Every changing call that names `path` (as source or target) fails with `kind` from now on.
+    void FailOn(const std::string& path, FileFailure kind) { failures_[Key(path)] = kind; }
+    void StopFailing(const std::string& path) { failures_.erase(Key(path)); }
+    // A directory exists when it was put, when a stored entry lies in it, or when it is a root.
+    bool DirectoryExists(const std::string& path) const;
+    uint32_t AttributesOf(const std::string& path) const { return entries_.at(Key(path)).attributes; }
+    // Bytes that can still be written (all files together); nullopt: no limit.
+    std::optional<uint64_t> spaceLeft;
+    // The current directory each drive remembers, by upper-case letter (the current drive's
+    // one is currentDirectory).
+    std::map<char, std::string> driveDirectories;
+    // What InstallVersioned answers, in order (then 0), and the calls it received.
+    std::deque<VersionedInstall> installAnswers;
+    struct InstallCall {
+        uint32_t flags;
+        std::string sourceName, targetName, sourceDir, targetDir;
+    };
+    std::vector<InstallCall> installCalls;
+
     std::string currentDirectory = "C:\\ARBEIT";
     std::map<std::string, DiskSpace> disks;      // keyed by the upper-case root or path asked
     std::map<std::string, std::string> labels;   // keyed by the upper-case root
@@ -89,6 +123,12 @@ public:
 
 private:
     static std::string Key(const std::string& path) { return UpperCase(path); }
+    // Sets LastError and returns false.
+    bool Fail(FileFailure kind);
+    // True (with LastError set) when a failure was injected for `path`.
+    bool Injected(const std::string& path);
+    std::map<std::string, FileFailure> failures_;
+    FileError lastError_;
     std::map<std::string, Entry> entries_;
     std::map<std::string, std::string> names_;  // key -> path as written
 };

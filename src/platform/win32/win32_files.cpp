@@ -35,6 +35,7 @@ public:
         }
         return true;
     }
+    bool Flush() override { return ::FlushFileBuffers(file_.get()) != 0; }
 
 private:
     UniqueFile file_;
@@ -85,18 +86,26 @@ std::unique_ptr<InputFile> Win32Files::OpenRead(const std::string& path, uint64_
 std::unique_ptr<OutputFile> Win32Files::OpenNew(const std::string& path) {
     UniqueFile file(::CreateFileW(Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return nullptr;
+    if (!file) {
+        Failed();
+        return nullptr;
+    }
     return std::make_unique<Win32OutputFile>(std::move(file));
 }
 
 std::unique_ptr<OutputFile> Win32Files::OpenAppend(const std::string& path) {
     UniqueFile file(::CreateFileW(Widen(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return nullptr;
+    if (!file) {
+        Failed();
+        return nullptr;
+    }
     return std::make_unique<Win32OutputFile>(std::move(file));
 }
 
-bool Win32Files::Remove(const std::string& path) { return ::DeleteFileW(Widen(path).c_str()) != 0; }
+bool Win32Files::Remove(const std::string& path) {
+    return ::DeleteFileW(Widen(path).c_str()) != 0 || Failed();
+}
 
 std::optional<std::string> Win32Files::FirstMatch(const std::string& pattern) {
     if (pattern.empty()) return std::nullopt;
@@ -211,6 +220,115 @@ std::optional<std::string> Win32Files::VolumeLabel(const std::string& root) {
 
 int Win32Files::DriveType(const std::string& root) {
     return static_cast<int>(::GetDriveTypeW(Widen(root).c_str()));
+}
+
+FileFailure ClassifyError(DWORD code) {
+    switch (code) {
+    case ERROR_SUCCESS: return FileFailure::None;
+    case ERROR_FILE_NOT_FOUND: return FileFailure::FileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME: return FileFailure::PathNotFound;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS: return FileFailure::AlreadyExists;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return FileFailure::AccessDenied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return FileFailure::InUse;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return FileFailure::DiskFull;
+    default: return FileFailure::Other;
+    }
+}
+
+bool Win32Files::Failed() {
+    const DWORD code = ::GetLastError();
+    lastError_.kind = ClassifyError(code);
+    lastError_.text = SystemErrorText(code);
+    return false;
+}
+
+std::optional<FileStatus> Win32Files::StatusOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data)) {
+        Failed();
+        return std::nullopt;
+    }
+    FileStatus status;
+    status.attributes = data.dwFileAttributes;
+    status.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    status.lastWrite =
+        (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    return status;
+}
+
+bool Win32Files::SetAttributes(const std::string& path, uint32_t attributes) {
+    // FILE_ATTRIBUTE_NORMAL is how the platform spells "no attribute at all".
+    const DWORD value = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+    return ::SetFileAttributesW(Widen(path).c_str(), value) != 0 || Failed();
+}
+
+bool Win32Files::CopyFile(const std::string& from, const std::string& to) {
+    return ::CopyFileW(Widen(from).c_str(), Widen(to).c_str(), FALSE) != 0 || Failed();
+}
+
+bool Win32Files::Rename(const std::string& from, const std::string& to) {
+    return ::MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_COPY_ALLOWED) != 0 || Failed();
+}
+
+bool Win32Files::Replace(const std::string& replacement, const std::string& target) {
+    // One rename over the old file: the directory entry switches from the old content to the
+    // new one, and WRITE_THROUGH returns only when the switch is on the disk.
+    return ::MoveFileExW(Widen(replacement).c_str(), Widen(target).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0 ||
+           Failed();
+}
+
+bool Win32Files::CreateDirectory(const std::string& path) {
+    return ::CreateDirectoryW(Widen(path).c_str(), nullptr) != 0 || Failed();
+}
+
+bool Win32Files::RemoveDirectory(const std::string& path) {
+    return ::RemoveDirectoryW(Widen(path).c_str()) != 0 || Failed();
+}
+
+bool Win32Files::SetCurrentDirectory(const std::string& path) {
+    return ::SetCurrentDirectoryW(Widen(path).c_str()) != 0 || Failed();
+}
+
+bool Win32Files::SetDriveDirectory(char drive, const std::string& path) {
+    const char letter = (drive >= 'a' && drive <= 'z') ? static_cast<char>(drive - 'a' + 'A') : drive;
+    const std::string current = CurrentDirectory();
+    if (current.size() >= 2 && current[1] == ':' && (current[0] & ~0x20) == letter) return SetCurrentDirectory(path);
+    // Every drive's current directory lives in a hidden environment variable "=X:"; relative
+    // paths like "D:DATEN" are resolved against it.
+    const wchar_t name[] = {L'=', static_cast<wchar_t>(letter), L':', L'\0'};
+    return ::SetEnvironmentVariableW(name, Widen(path).c_str()) != 0 || Failed();
+}
+
+std::unique_ptr<OutputFile> Win32Files::OpenAt(const std::string& path, uint64_t offset) {
+    UniqueFile file(::CreateFileW(Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER distance;
+    distance.QuadPart = static_cast<LONGLONG>(offset);
+    if (!file || !::SetFilePointerEx(file.get(), distance, nullptr, FILE_BEGIN)) {
+        Failed();
+        return nullptr;
+    }
+    return std::make_unique<Win32OutputFile>(std::move(file));
+}
+
+VersionedInstall Win32Files::InstallVersioned(uint32_t flags, const std::string& sourceName,
+                                              const std::string& targetName, const std::string& sourceDir,
+                                              const std::string& targetDir) {
+    wchar_t temp[256] = {};
+    UINT tempLength = 255;
+    VersionedInstall result;
+    result.bits = ::VerInstallFileW(flags, Widen(sourceName).c_str(), Widen(targetName).c_str(),
+                                    Widen(sourceDir).c_str(), Widen(targetDir).c_str(), L"", temp, &tempLength);
+    result.tempName = Narrow(temp);
+    return result;
 }
 
 } // namespace nudge::win32

@@ -26,7 +26,30 @@ public:
     std::optional<DiskSpace> SpaceOf(const std::string& root) override;
     std::optional<std::string> VolumeLabel(const std::string& root) override;
     int DriveType(const std::string& root) override;
+
+    const FileError& LastError() override { return lastError_; }
+    std::optional<FileStatus> StatusOf(const std::string& path) override;
+    bool SetAttributes(const std::string& path, uint32_t attributes) override;
+    bool CopyFile(const std::string& from, const std::string& to) override;
+    bool Rename(const std::string& from, const std::string& to) override;
+    bool Replace(const std::string& replacement, const std::string& target) override;
+    bool CreateDirectory(const std::string& path) override;
+    bool RemoveDirectory(const std::string& path) override;
+    bool SetCurrentDirectory(const std::string& path) override;
+    bool SetDriveDirectory(char drive, const std::string& path) override;
+    std::unique_ptr<OutputFile> OpenAt(const std::string& path, uint64_t offset) override;
+    VersionedInstall InstallVersioned(uint32_t flags, const std::string& sourceName, const std::string& targetName,
+                                      const std::string& sourceDir, const std::string& targetDir) override;
+
+private:
+    // Records the calling thread's last error and returns false, so a failing call reads
+    // `return Failed();`.
+    bool Failed();
+    FileError lastError_;
 };
+
+// How the commands tell a Win32 error code apart.
+FileFailure ClassifyError(DWORD code);
 
 
 // The system's description of an error code, in the user's language, without the line end.

@@ -1,0 +1,54 @@
+#include "files/listing.h"
+
+#include "core/path_text.h"
+
+namespace nudge {
+namespace {
+
+bool StartsWithDot(const std::string& name) { return !name.empty() && name[0] == '.'; }
+
+} // namespace
+
+bool ListedUnderMask(uint32_t attributes, uint32_t mask) {
+    constexpr uint32_t kAskedFor = attr::kHidden | attr::kSystem | attr::kDirectory;
+    return (attributes & kAskedFor & ~mask) == 0;
+}
+
+std::vector<DirectoryEntry> ListMatchingEntries(FileSystem& files, const std::string& pattern, uint32_t mask) {
+    std::vector<DirectoryEntry> out;
+    files.ListEntries(pattern, [&](const DirectoryEntry& entry) {
+        if (ListedUnderMask(entry.attributes, mask)) out.push_back(entry);
+        return true;
+    });
+    return out;
+}
+
+std::vector<DirectoryEntry> ListCopyableFiles(FileSystem& files, const std::string& directory,
+                                              const std::string& pattern, bool withHidden) {
+    const std::string full = EnsureTrailingBackslash(directory) + (pattern.empty() ? std::string("*.*") : pattern);
+    std::vector<DirectoryEntry> out;
+    for (DirectoryEntry& entry : ListMatchingEntries(files, full, withHidden ? listmask::kHidden : listmask::kFiles)) {
+        if (!StartsWithDot(entry.name)) out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+std::vector<std::string> ListSubdirectories(FileSystem& files, const std::string& directory) {
+    std::vector<std::string> out;
+    for (const DirectoryEntry& entry :
+         ListMatchingEntries(files, EnsureTrailingBackslash(directory) + "*.*", attr::kDirectory)) {
+        if ((entry.attributes & attr::kDirectory) != 0 && !StartsWithDot(entry.name)) out.push_back(entry.name);
+    }
+    return out;
+}
+
+std::vector<DirectoryEntry> ListAllEntries(FileSystem& files, const std::string& directory) {
+    std::vector<DirectoryEntry> out;
+    for (DirectoryEntry& entry :
+         ListMatchingEntries(files, EnsureTrailingBackslash(directory) + "*.*", listmask::kEverything)) {
+        if (!StartsWithDot(entry.name)) out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+} // namespace nudge

@@ -325,8 +325,14 @@ VersionedInstall Win32Files::InstallVersioned(uint32_t flags, const std::string&
     wchar_t temp[256] = {};
     UINT tempLength = 255;
     VersionedInstall result;
-    result.bits = ::VerInstallFileW(flags, Widen(sourceName).c_str(), Widen(targetName).c_str(),
-                                    Widen(sourceDir).c_str(), Widen(targetDir).c_str(), L"", temp, &tempLength);
+    // The platform's declaration takes writable strings although it only reads them.
+    std::wstring source = Widen(sourceName);
+    std::wstring target = Widen(targetName);
+    std::wstring fromDir = Widen(sourceDir);
+    std::wstring toDir = Widen(targetDir);
+    wchar_t currentDir[1] = {L'\0'};
+    result.bits = ::VerInstallFileW(flags, source.data(), target.data(), fromDir.data(), toDir.data(), currentDir,
+                                    temp, &tempLength);
     result.tempName = Narrow(temp);
     return result;
 }

@@ -4,6 +4,8 @@
 #include "core/wait_commands.h"
 #include "core/message_commands.h"
 #include "core/status_commands.h"
+#include "files/file_manipulation.h"
+#include "files/file_search.h"
 #include "settings/ini_files.h"
 #include "settings/registry.h"
 #include "system/programs.h"
@@ -36,10 +38,10 @@ CommandHandler CommandTable::Find(CommandCode code) const {
 //    2 video playback
 //    8 write a text file                                11 directories
 //   12 copy files                                       14 sound playback
-//   15 shapes                 16 file manipulation      20 send keystrokes
+//   15 shapes                                           20 send keystrokes
 //   21 shutdown               23 directory chooser      24 file dialog
 //                             32 install a font
-//   35 file search            36 printer text           37 mouse simulation
+//                             36 printer text           37 mouse simulation
 //   38 dialog element         39 dialog window          40 window text
 //                             42 Start-menu entry       43 Program Manager
 //   46 serial port            47 read a text file       48 DDE client
@@ -60,6 +62,9 @@ void RegisterCoreCommands(CommandTable& table) {
     RegisterIniCommands(table);
     RegisterProgramCommands(table);
     RegisterWindowControlCommands(table);
+    // File commands, with the file system behind the host's Files().
+    RegisterFileManipulationCommands(table);
+    RegisterFileSearchCommands(table);
 }
 
 } // namespace nudge

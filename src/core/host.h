@@ -25,6 +25,7 @@ namespace mb {
 inline constexpr unsigned kOk = 0x00;
 inline constexpr unsigned kAbortRetryIgnore = 0x02;
 inline constexpr unsigned kYesNoCancel = 0x03;
+inline constexpr unsigned kYesNo = 0x04;
 inline constexpr unsigned kIconStop = 0x10;
 inline constexpr unsigned kIconQuestion = 0x20;
 inline constexpr unsigned kIconExclamation = 0x30;

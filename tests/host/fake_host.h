@@ -279,6 +279,7 @@ public:
     std::map<std::string, std::string> environment;
     std::vector<Shown> shown;
     std::deque<int> answers;  // answers of the next message boxes; OK when empty
+    std::function<void()> onMessage;  // runs while a message box is "open" (the user acting)
     uint64_t ticks = 0;
     int pumps = 0;
     int hiddenFormLoads = 0;

@@ -5,6 +5,7 @@
 
 #include "core/runtime.h"
 #include "platform/win32/hidden_form.h"
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_host.h"
@@ -117,6 +118,75 @@ TEST_F(TempDirTest, LoaderExtractsAndProgramEndRemovesEmbeddedFiles) {
     DeleteExtractedFiles(rt);
     EXPECT_FALSE(PathExists(rt, rt.extractedFiles[1]));
     EXPECT_FALSE(PathExists(rt, rt.extractedFiles[2]));
+}
+
+// The changing calls the file commands build on, and the failure kinds they tell apart.
+TEST_F(TempDirTest, ChangingCallsReportWhyTheyFail) {
+    const std::string a = dir + "\\a.txt";
+    Write(a, "alt");
+    EXPECT_FALSE(files.CreateDirectory(dir));
+    EXPECT_EQ(files.LastError().kind, FileFailure::AlreadyExists);
+    EXPECT_FALSE(files.CreateDirectory(dir + "\\fehlt\\x"));
+    EXPECT_EQ(files.LastError().kind, FileFailure::PathNotFound);
+    EXPECT_FALSE(files.LastError().text.empty());
+    EXPECT_FALSE(files.CopyFile(dir + "\\fehlt.txt", dir + "\\b.txt"));
+    EXPECT_EQ(files.LastError().kind, FileFailure::FileNotFound);
+    Write(dir + "\\b.txt", "b");
+    EXPECT_FALSE(files.Rename(a, dir + "\\b.txt"));
+    EXPECT_EQ(files.LastError().kind, FileFailure::AlreadyExists);
+    EXPECT_FALSE(files.RemoveDirectory(dir));
+    EXPECT_NE(files.LastError().kind, FileFailure::None);
+
+    // A file held open without sharing is in use.
+    UniqueFile lock(::CreateFileW(Widen(a).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock);
+    EXPECT_FALSE(files.Remove(a));
+    EXPECT_EQ(files.LastError().kind, FileFailure::InUse);
+    lock.reset();
+
+    // A read-only file refuses deleting and being replaced.
+    ASSERT_TRUE(files.SetAttributes(a, attr::kReadOnly));
+    EXPECT_EQ(files.StatusOf(a)->attributes & attr::kReadOnly, attr::kReadOnly);
+    EXPECT_FALSE(files.Remove(a));
+    EXPECT_EQ(files.LastError().kind, FileFailure::AccessDenied);
+    ASSERT_TRUE(files.SetAttributes(a, 0));
+    EXPECT_EQ(files.StatusOf(a)->attributes & attr::kReadOnly, 0u);
+}
+
+TEST_F(TempDirTest, ReplaceSwapsContentAndWritingAtAnOffsetKeepsTheRest) {
+    const std::string target = dir + "\\ziel.txt";
+    const std::string temp = dir + "\\ziel.tmp";
+    Write(target, "alt");
+    Write(temp, "neu und l\xE4nger");
+    ASSERT_TRUE(files.Replace(temp, target));
+    EXPECT_FALSE(files.StatusOf(temp));
+    EXPECT_EQ(files.StatusOf(target)->size, 14u);
+
+    auto out = files.OpenAt(target, 4);
+    ASSERT_TRUE(out);
+    ASSERT_TRUE(out->Write("UND L\xC4NGER!!"));
+    ASSERT_TRUE(out->Flush());
+    out.reset();
+    EXPECT_EQ(Read(target), "neu UND L\xC4NGER!!");
+    EXPECT_FALSE(files.OpenAt(dir + "\\fehlt.txt", 0));
+    EXPECT_EQ(files.LastError().kind, FileFailure::FileNotFound);
+}
+
+// Another drive's remembered directory changes without the current drive changing.
+TEST_F(TempDirTest, DriveDirectoriesAreRememberedPerDrive) {
+    const std::string before = files.CurrentDirectory();
+    ASSERT_TRUE(files.SetCurrentDirectory(dir));
+    const char other = (dir[0] == 'Z' || dir[0] == 'z') ? 'C' : 'Z';
+    ASSERT_TRUE(files.SetDriveDirectory(other, std::string(1, other) + ":\\tmp"));
+    EXPECT_EQ(files.CurrentDirectory(), dir);
+    wchar_t full[MAX_PATH];
+    const wchar_t relative[] = {static_cast<wchar_t>(other), L':', L'x', L'\0'};
+    ASSERT_NE(::GetFullPathNameW(relative, MAX_PATH, full, nullptr), 0u);
+    EXPECT_EQ(Narrow(full), std::string(1, other) + ":\\tmp\\x");
+    // On the current drive the call moves the current directory.
+    ASSERT_TRUE(files.SetDriveDirectory(dir[0], dir.substr(0, 3)));
+    EXPECT_EQ(files.CurrentDirectory(), dir.substr(0, 3));
+    files.SetCurrentDirectory(before);
 }
 
 TEST(HiddenForm, ExistsHiddenWithItsTitle) {

@@ -1,0 +1,213 @@
+// nudge.exe under Wine: command 16 (delete, rename, attributes) and command 35 (file search) on
+// real files in a scratch directory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "e2e/script_fixture.h"
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/wide.h"
+#include "robot/robot.h"
+
+namespace nudge::e2e {
+namespace {
+
+constexpr DWORD kTimeout = 20000;
+using Texts = std::vector<std::string>;
+
+DWORD AttributesOf(const std::string& path) { return ::GetFileAttributesW(win32::Widen(path).c_str()); }
+// Wine reports every regular file with the archive bit, whatever was set; the other bits are
+// its own.
+DWORD WithoutArchive(DWORD attributes) { return attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE); }
+bool Exists(const std::string& path) { return AttributesOf(path) != INVALID_FILE_ATTRIBUTES; }
+void MakeDirectory(const std::string& path) { ASSERT_TRUE(::CreateDirectoryW(win32::Widen(path).c_str(), nullptr)); }
+void SetAttributes(const std::string& path, DWORD attributes) {
+    ASSERT_TRUE(::SetFileAttributesW(win32::Widen(path).c_str(), attributes));
+}
+
+TEST(FileManipulationE2E, AttributeOptionsOnRealFiles) {
+    ScratchDir dir;
+    const char* names[] = {"rx.txt", "xr.txt", "plus.txt", "ha.txt", "yzw.txt"};
+    for (const char* name : names) dir.Write(name, "x");
+    SetAttributes(dir / "ha.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
+    SetAttributes(dir / "rx.txt", FILE_ATTRIBUTE_ARCHIVE);
+    SetAttributes(dir / "xr.txt", FILE_ATTRIBUTE_ARCHIVE);
+    SetAttributes(dir / "plus.txt", FILE_ATTRIBUTE_ARCHIVE);
+    SetAttributes(dir / "yzw.txt", FILE_ATTRIBUTE_NORMAL);
+    dir.Write("attr.ngs", ScriptText("16\t" + (dir / "rx.txt") + "|RX\n"
+                                     "16\t" + (dir / "xr.txt") + "|XR\n"
+                                     "16\t" + (dir / "plus.txt") + "|R'+'\n"
+                                     "16\t" + (dir / "ha.txt") + "|HA\n"
+                                     "16\t" + (dir / "yzw.txt") + "|YZW\n"));
+    NudgeProcess nudge(dir, "attr.ngs");
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(WithoutArchive(AttributesOf(dir / "rx.txt")), 0u);
+    EXPECT_EQ(WithoutArchive(AttributesOf(dir / "xr.txt")), 0u);
+    EXPECT_EQ(WithoutArchive(AttributesOf(dir / "plus.txt")), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(WithoutArchive(AttributesOf(dir / "ha.txt")), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(WithoutArchive(AttributesOf(dir / "yzw.txt")),
+              static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    SetAttributes(dir / "plus.txt", FILE_ATTRIBUTE_NORMAL);
+    SetAttributes(dir / "ha.txt", FILE_ATTRIBUTE_NORMAL);
+    SetAttributes(dir / "yzw.txt", FILE_ATTRIBUTE_NORMAL);
+}
+
+// Deleting takes protected files of the pattern and nothing else; a directory with content stays
+// and is named in the failure message, which the user answers with Ignore.
+TEST(FileManipulationE2E, DeleteProtectedFilesAndReportAFullDirectory) {
+    ScratchDir dir;
+    MakeDirectory(dir / "t");
+    dir.Write("t\\a.tmp", "a");
+    dir.Write("t\\b.tmp", "b");
+    dir.Write("t\\bleibt.txt", "c");
+    SetAttributes(dir / "t\\a.tmp", FILE_ATTRIBUTE_READONLY);
+    SetAttributes(dir / "t\\b.tmp", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    MakeDirectory(dir / "t\\leer.tmp");
+    MakeDirectory(dir / "t\\voll.tmp");
+    dir.Write("t\\voll.tmp\\inhalt", "wichtig");
+    dir.Write("del.ngs", ScriptText("16\t" + (dir / "t\\*.tmp") + "|L\n19\tweiter\n"));
+    NudgeProcess nudge(dir, "del.ngs");
+    HWND box = robot::WaitForWindow("Fehler bei Dateimanipulation!", kTimeout, nudge.Id());
+    ASSERT_NE(box, nullptr);
+    const Texts texts = robot::StaticTexts(box);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().rfind(dir / "t\\voll.tmp\r\n", 0), 0u) << texts.back();
+    ASSERT_TRUE(robot::PressButton(box, "Ignorieren"));
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.Labels(), Texts{"weiter"});
+    EXPECT_EQ(dir.List("t"), (Texts{"bleibt.txt", "voll.tmp"}));
+    EXPECT_EQ(ReadWholeFile(dir / "t\\voll.tmp\\inhalt"), "wichtig");
+}
+
+// A file another program holds open cannot be renamed; Retry after it lets go succeeds.
+TEST(FileManipulationE2E, RenameOfALockedFileSucceedsOnRetry) {
+    ScratchDir dir;
+    dir.Write(Cp1252("\xC3\x84nderung.txt"), "inhalt");
+    SetAttributes(dir / Cp1252("\xC3\x84nderung.txt"), FILE_ATTRIBUTE_READONLY);
+    win32::UniqueFile lock(::CreateFileW(win32::Widen(dir / Cp1252("\xC3\x84nderung.txt")).c_str(), GENERIC_READ, 0,
+                                         nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock);
+    dir.Write("ren.ngs", ScriptText("16\t" + (dir / "\xC3\x84nderung.txt") + "|N'\xC3\x9C" "bersicht.txt'\n"
+                                    "19\tfertig\n"));
+    NudgeProcess nudge(dir, "ren.ngs");
+    HWND box = robot::WaitForWindow("Fehler bei Dateimanipulation!", kTimeout, nudge.Id());
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(Exists(dir / Cp1252("\xC3\x84nderung.txt")));
+    lock.reset();
+    ASSERT_TRUE(robot::PressButton(box, "Wiederholen"));
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.Labels(), Texts{"fertig"});
+    EXPECT_FALSE(Exists(dir / Cp1252("\xC3\x84nderung.txt")));
+    EXPECT_EQ(ReadWholeFile(dir / Cp1252("\xC3\x9C" "bersicht.txt")), "inhalt");
+    EXPECT_EQ(AttributesOf(dir / Cp1252("\xC3\x9C" "bersicht.txt")) & FILE_ATTRIBUTE_READONLY, 0u);
+}
+
+// Renaming onto an existing file, or several files to one name, leaves every file as it was.
+TEST(FileManipulationE2E, RenameNeverReplacesAFile) {
+    ScratchDir dir;
+    dir.Write("a.dat", "a");
+    dir.Write("b.dat", "b");
+    dir.Write("two.ngs", ScriptText("16\t" + (dir / "*.dat") + "|N'c.dat'\n"
+                                    "16\t" + (dir / "a.dat") + "|N'b.dat'\n"
+                                    "19\tfertig\n"));
+    NudgeProcess nudge(dir, "two.ngs");
+    HWND first = robot::WaitForWindow("Fehler", kTimeout, nudge.Id());
+    ASSERT_NE(first, nullptr);
+    const Texts texts = robot::StaticTexts(first);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), Cp1252("Es k\xC3\xB6nnen nicht mehrere Dateien den selben Namen bekommen!"));
+    ASSERT_TRUE(robot::PressButton(first, "OK"));
+    HWND second = robot::WaitForWindow("Fehler bei Dateimanipulation!", kTimeout, nudge.Id());
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(robot::PressButton(second, "Ignorieren"));
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.Labels(), Texts{"fertig"});
+    EXPECT_EQ(ReadWholeFile(dir / "a.dat"), "a");
+    EXPECT_EQ(ReadWholeFile(dir / "b.dat"), "b");
+    EXPECT_FALSE(Exists(dir / "c.dat"));
+}
+
+// A search tree: baum\a.ini (hidden), baum\sub\b.ini, baum\sub\tief\c.ini,
+// baum\versteckt\d.ini in a hidden directory, baum\.git\e.ini.
+void MakeSearchTree(const ScratchDir& dir) {
+    MakeDirectory(dir / "baum");
+    MakeDirectory(dir / "baum\\sub");
+    MakeDirectory(dir / "baum\\sub\\tief");
+    MakeDirectory(dir / "baum\\versteckt");
+    MakeDirectory(dir / "baum\\.git");
+    dir.Write("baum\\a.ini", "");
+    SetAttributes(dir / "baum\\a.ini", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    dir.Write("baum\\sub\\b.ini", "");
+    dir.Write("baum\\sub\\tief\\c.ini", "");
+    dir.Write("baum\\versteckt\\d.ini", "");
+    SetAttributes(dir / "baum\\versteckt", FILE_ATTRIBUTE_HIDDEN);
+    dir.Write("baum\\.git\\e.ini", "");
+}
+
+TEST(FileSearchE2E, FirstMatchAndLabelPerMatch) {
+    ScratchDir dir;
+    MakeSearchTree(dir);
+    const std::string tree = dir / "baum";
+    dir.Write("such.ngs", ScriptText("35\tx=" + tree + "\\c.ini|\n"
+                                     "40\t[x]\n"
+                                     "35\tx=" + tree + "\\c.ini|U\n"
+                                     "40\tU:[x]\n"
+                                     "35\tx=" + tree + "\\d.ini|\n"
+                                     "40\tversteckt:[x]\n"
+                                     "35\tx=" + tree + "\\*.ini|L'GEFUNDEN'\n"
+                                     "40\tdanach\n"
+                                     "6\tEnde\n"
+                                     "19\tGEFUNDEN\n"
+                                     "40\tL:[x]\n"
+                                     "45\n"
+                                     "19\tEnde\n"));
+    NudgeProcess nudge(dir, "such.ngs");
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    const Texts printed = TextsOfCode(nudge.Trace(), 40);
+    ASSERT_EQ(printed.size(), 7u) << ::testing::PrintToString(printed);
+    EXPECT_EQ(printed[0], tree + "\\sub\\tief\\c.ini");
+    EXPECT_EQ(printed[1], "U:");
+    EXPECT_EQ(printed[2], "versteckt:");
+    EXPECT_EQ(printed[3], "L:" + tree + "\\a.ini");
+    EXPECT_EQ(printed[4], "L:" + tree + "\\sub\\b.ini");
+    EXPECT_EQ(printed[5], "L:" + tree + "\\sub\\tief\\c.ini");
+    EXPECT_EQ(printed[6], "danach");
+}
+
+// The label stops the search through "DateiSucheAbbrechen"; the script stops after the search.
+// With V the directories match too, "." and ".." included.
+TEST(FileSearchE2E, CancelFromTheLabelAndDirectoriesWithV) {
+    ScratchDir dir;
+    MakeSearchTree(dir);
+    const std::string tree = dir / "baum";
+    dir.Write("stop.ngs", ScriptText("35\tx=" + tree + "\\*.ini|L'F'\n"
+                                     "40\tnie\n"
+                                     "6\tEnde\n"
+                                     "19\tF\n"
+                                     "40\t[x]\n"
+                                     "22\tDateiSucheAbbrechen=1\n"
+                                     "45\n"
+                                     "19\tEnde\n"));
+    NudgeProcess stop(dir, "stop.ngs");
+    ASSERT_TRUE(stop.Wait(kTimeout));
+    EXPECT_EQ(TextsOfCode(stop.Trace(), 40), Texts{tree + "\\a.ini"});
+
+    ScratchDir second;  // a trace of its own
+    second.Write("alle.ngs", ScriptText("35\tx=" + tree + "\\sub\\*.*|VUL'G'\n"
+                                     "6\tEnde\n"
+                                     "19\tG\n"
+                                     "40\t[x]\n"
+                                     "45\n"
+                                     "19\tEnde\n"));
+    NudgeProcess all(second, "alle.ngs");
+    ASSERT_TRUE(all.Wait(kTimeout));
+    Texts found = TextsOfCode(all.Trace(), 40);
+    std::sort(found.begin(), found.end());  // the platform's order of a directory is its own
+    const std::string sub = tree + "\\sub\\";
+    EXPECT_EQ(found, (Texts{sub + ".", sub + "..", sub + "b.ini", sub + "tief"}));
+}
+
+} // namespace
+} // namespace nudge::e2e

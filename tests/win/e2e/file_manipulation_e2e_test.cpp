@@ -129,6 +129,30 @@ TEST(FileManipulationE2E, RenameNeverReplacesAFile) {
     EXPECT_FALSE(Exists(dir / "c.dat"));
 }
 
+// A name outside Windows-1252 reaches the script with "?" in it; changing the entry under that
+// name fails with the message and touches no other file.
+TEST(FileManipulationE2E, NameOutsideTheCodePageFailsAlone) {
+    ScratchDir dir;
+    const std::wstring omega = win32::Widen(dir.Path()) + L"\\a\u03A9b.txt";
+    {
+        win32::UniqueFile file(::CreateFileW(omega.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(file);
+    }
+    dir.Write("axb.txt", "x");
+    dir.Write("omega.ngs", ScriptText("16\t" + (dir / "a*.txt") + "|L\n19\tfertig\n"));
+    NudgeProcess nudge(dir, "omega.ngs");
+    HWND box = robot::WaitForWindow("Fehler bei Dateimanipulation!", kTimeout, nudge.Id());
+    ASSERT_NE(box, nullptr);
+    const Texts texts = robot::StaticTexts(box);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().rfind(dir / "a?b.txt\r\n", 0), 0u) << texts.back();
+    ASSERT_TRUE(robot::PressButton(box, "Ignorieren"));
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.Labels(), Texts{"fertig"});
+    EXPECT_NE(::GetFileAttributesW(omega.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(Exists(dir / "axb.txt"));
+}
+
 // A search tree: baum\a.ini (hidden), baum\sub\b.ini, baum\sub\tief\c.ini,
 // baum\versteckt\d.ini in a hidden directory, baum\.git\e.ini.
 void MakeSearchTree(const ScratchDir& dir) {

@@ -164,7 +164,7 @@ void WriteAtPosition(FileSystem& files, const WriteRequest& request) {
 // on the disk does it take the original's place, in one rename. Every line that is not edited
 // is copied with exactly its bytes and line end, however many lines the file has. When no line
 // was edited the original is left as it is.
-void EditLines(FileSystem& files, const WriteRequest& request, uint64_t size) {
+void EditLines(FileSystem& files, const WriteRequest& request, const FileStatus& status) {
     const std::string tempPath = TemporaryNameFor(request.path);
     if (files.StatusOf(tempPath)) {
         // Someone else's file: it is neither overwritten nor removed.
@@ -228,7 +228,7 @@ void EditLines(FileSystem& files, const WriteRequest& request, uint64_t size) {
     }
     if (!writer.Ok()) Fail(writeFailed);
     // A read that stops before the end the file had is a read error, not the file's end.
-    if (reader.Offset() < size) Fail("Die Datei " + request.path + " konnte nicht vollst\xE4ndig gelesen werden.");
+    if (reader.Offset() < status.size) Fail("Die Datei " + request.path + " konnte nicht vollst\xE4ndig gelesen werden.");
     if (!edited && request.line != 0 && number + 1 == request.line) {
         if (lastEnding == LineEnding::kNone) writer.Put(kCrLf);
         writer.Put(request.text);
@@ -251,15 +251,20 @@ void WriteText(Runtime& rt, const WriteRequest& request) {
         rt.lineIndex.Clear();
     }
     const std::optional<FileStatus> status = files.StatusOf(request.path);
+    // A read-only file is refused here because not every platform refuses it: Wine, for one,
+    // appends to it and renames over it.
+    if (status && (status->attributes & attr::kReadOnly) && !(status->attributes & attr::kDirectory)) {
+        Fail("Die Datei " + request.path + " ist schreibgesch\xFCtzt.");
+    }
     if ((!status && IsMissing(files.LastError())) || request.recreate) {
         WriteWhole(files, files.OpenNew(request.path), request.text + std::string(kCrLf), request.path);
         return;
     }
-    const uint64_t size = status ? status->size : 0;
+    const FileStatus known = status.value_or(FileStatus{});
     switch (request.mode) {
-    case 'A': AppendLine(files, request, size); return;
+    case 'A': AppendLine(files, request, known.size); return;
     case 'P': WriteAtPosition(files, request); return;
-    default: EditLines(files, request, size); return;
+    default: EditLines(files, request, known); return;
     }
 }
 

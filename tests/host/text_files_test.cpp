@@ -178,7 +178,7 @@ TEST_F(TextFilesTest, WriteFailuresLeaveTheOriginalAndNoTemporaryFile) {
          "C:\\A.TXT", "Zugriff verweigert"},
         {"disk full while writing", [](FakeFiles& f) { f.spaceLeft = 5; }, "C:\\A.TXT", ""},
         {"original is read-only", [](FakeFiles& f) { f.Describe("C:\\A.TXT", attr::kReadOnly, "", 0); }, "C:\\A.TXT",
-         "Zugriff verweigert"},
+         "Die Datei C:\\A.TXT ist schreibgesch\xFCtzt."},
         {"temporary directory missing", [](FakeFiles& f) { f.PutDirectory("C:\\DATEN.ALT"); },
          "C:\\DATEN.ALT\\A", "Der Pfad wurde nicht gefunden."},
     };
@@ -213,14 +213,19 @@ TEST_F(TextFilesTest, AnExistingFileAtTheTemporaryNameIsLeftAlone) {
 
 TEST_F(TextFilesTest, OtherWriteFailures) {
     host.files.Put("C:\\A.TXT", "abc");
-    Run({"8\tC:\\A.TXT|X|PO'0'",            // position 0 does not exist
+    host.files.Put("C:\\RO.TXT", "ro\r\n");
+    host.files.Describe("C:\\RO.TXT", attr::kReadOnly, "", 0);
+    Run({"8\tC:\\RO.TXT|X|A", "8\tC:\\RO.TXT|X|PO'1'", "8\tC:\\RO.TXT|X|L",  // read-only in every mode
+         "8\tC:\\A.TXT|X|PO'0'",            // position 0 does not exist
          "8\tC:\\FEHLT\\B.TXT|X|",          // a missing directory
          "8\tC:\\A.TXT|X|Z'40000'",         // beyond 16 bits
          "25\tNein",
          "8\tC:\\A.TXT|X|PO'0'"});          // messages off: silent
     EXPECT_EQ(Content("C:\\A.TXT"), "abc");
+    EXPECT_EQ(Content("C:\\RO.TXT"), "ro\r\n");
+    const std::string readOnly = "Fehlschlag\r\nDie Datei C:\\RO.TXT ist schreibgesch\xFCtzt.";
     EXPECT_EQ(Messages(kWriteCaption),
-              (Texts{"Fehlschlag\r\nFalsche Datensatznummer", "Fehlschlag\r\nDer Pfad wurde nicht gefunden.",
+              (Texts{readOnly, readOnly, readOnly, "Fehlschlag\r\nFalsche Datensatznummer", "Fehlschlag\r\nDer Pfad wurde nicht gefunden.",
                      "Fehlschlag\r\n\xDC" "berlauf"}));
 }
 
@@ -341,23 +346,15 @@ TEST_F(TextFilesTest, LongFileLinesComeFromTheirOffsets) {
     EXPECT_EQ(Printed(), (Texts{"1" + filler + "|0", "29999" + filler + "|0", "30000" + filler + "|-1"}));
 }
 
-// A file system that shows one file of 2 GB and 100 bytes whose byte at offset k is 'a' + k % 26, without
-// holding it; everything else goes to the fake.
-class HugeFileInFront final : public FileSystem {
+// A file system in front of the fake that hands every call to it; tests change single calls.
+class InFrontOfFake : public FileSystem {
 public:
-    static constexpr uint64_t kSize = (1ull << 31) + 100;
-    HugeFileInFront(FakeFiles& files, std::string path) : files_(files), path_(std::move(path)) {}
-    std::vector<uint64_t> opened;  // offsets the huge file was opened at
+    explicit InFrontOfFake(FakeFiles& files) : files_(files) {}
 
-    std::unique_ptr<InputFile> OpenRead(const std::string& path, uint64_t offset, std::string& error) override {
-        if (!EqualsNoCase(path, path_)) return files_.OpenRead(path, offset, error);
-        opened.push_back(offset);
-        return std::make_unique<Pattern>(offset);
+    std::unique_ptr<InputFile> OpenRead(const std::string& p, uint64_t o, std::string& e) override {
+        return files_.OpenRead(p, o, e);
     }
-    std::optional<FileStatus> StatusOf(const std::string& path) override {
-        if (EqualsNoCase(path, path_)) return FileStatus{attr::kArchive, kSize, 1};
-        return files_.StatusOf(path);
-    }
+    std::optional<FileStatus> StatusOf(const std::string& p) override { return files_.StatusOf(p); }
     std::unique_ptr<OutputFile> OpenNew(const std::string& p) override { return files_.OpenNew(p); }
     std::unique_ptr<OutputFile> OpenAppend(const std::string& p) override { return files_.OpenAppend(p); }
     bool Remove(const std::string& p) override { return files_.Remove(p); }
@@ -391,6 +388,54 @@ public:
         return files_.InstallVersioned(f, sn, tn, sd, td);
     }
 
+protected:
+    FakeFiles& files_;
+};
+
+// The rename over the original fails (as when another program holds the original open).
+class ReplaceRefused final : public InFrontOfFake {
+public:
+    using InFrontOfFake::InFrontOfFake;
+    bool Replace(const std::string&, const std::string&) override {
+        refused = true;
+        return false;
+    }
+    const FileError& LastError() override { return refused ? error_ : files_.LastError(); }
+    bool refused = false;
+
+private:
+    FileError error_{FileFailure::InUse, "Die Datei wird von einem anderen Prozess verwendet."};
+};
+
+TEST_F(TextFilesTest, AFailedReplaceLeavesTheOriginalAndNoTemporaryFile) {
+    ReplaceRefused refusing(host.files);
+    host.filesInFront = &refusing;
+    host.files.Put("C:\\A.TXT", "a\r\n");
+    Run({"8\tC:\\A.TXT|neu|Z'1'"});
+    EXPECT_TRUE(refusing.refused);
+    EXPECT_EQ(Content("C:\\A.TXT"), "a\r\n");
+    EXPECT_EQ(host.files.Files(), Texts{"C:\\A.TXT"});
+    EXPECT_EQ(Messages(kWriteCaption), Texts{"Fehlschlag\r\nDie Datei wird von einem anderen Prozess verwendet."});
+    host.filesInFront = nullptr;
+}
+
+// One file of 2 GB and 100 bytes whose byte at offset k is 'a' + k % 26, without holding it.
+class HugeFileInFront final : public InFrontOfFake {
+public:
+    static constexpr uint64_t kSize = (1ull << 31) + 100;
+    HugeFileInFront(FakeFiles& files, std::string path) : InFrontOfFake(files), path_(std::move(path)) {}
+    std::vector<uint64_t> opened;  // offsets the huge file was opened at
+
+    std::unique_ptr<InputFile> OpenRead(const std::string& path, uint64_t offset, std::string& error) override {
+        if (!EqualsNoCase(path, path_)) return files_.OpenRead(path, offset, error);
+        opened.push_back(offset);
+        return std::make_unique<Pattern>(offset);
+    }
+    std::optional<FileStatus> StatusOf(const std::string& path) override {
+        if (EqualsNoCase(path, path_)) return FileStatus{attr::kArchive, kSize, 1};
+        return files_.StatusOf(path);
+    }
+
 private:
     class Pattern final : public InputFile {
     public:
@@ -405,7 +450,6 @@ private:
     private:
         uint64_t at_;
     };
-    FakeFiles& files_;
     std::string path_;
 };
 

@@ -143,37 +143,51 @@ TEST(TextFilesE2E, FailuresLeaveTheFileAsItWas) {
     win32::UniqueFile held(::CreateFileW(Widen(dir / "gesperrt.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(held);
+    // Open for others to read and write, but not to delete or rename: the edit is written, and
+    // the rename over the original fails.
+    dir.Write("geteilt.txt", "alt\r\n");
+    win32::UniqueFile shared(::CreateFileW(Widen(dir / "geteilt.txt").c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(shared);
     dir.Write("fehler.ngs", ScriptText("8\tdaten.alt\\liesmich|neu|Z'1'\n"
                                        "8\tnurlesen.txt|neu|Z'1'\n"
                                        "8\tnurlesen.txt|neu|A\n"
+                                       "8\tnurlesen.txt|neu|PO'1'\n"
+                                       "8\tnurlesen.txt|neu|L\n"
                                        "8\tgesperrt.txt|neu|Z'1'\n"
                                        "22\ta=bleibt\n"
                                        "47\ta=gesperrt.txt|Z'1'\n"
                                        "40\t[a]\n"
+                                       "8\tgeteilt.txt|neu|Z'1'\n"
                                        "8\tfremd.txt|neu|Z'1'\n"
                                        "8\t" + (dir / "voll.txt") + "|neu|Z'1'\n"
                                        "19\tEnde\n"));
     NudgeProcess nudge(dir, "fehler.ngs");
-    const Texts messages = IgnoreFailures(nudge, 7);
+    const Texts messages = IgnoreFailures(nudge, 10);
     ASSERT_TRUE(nudge.Wait(kTimeout));
     held.reset();
+    shared.reset();
     EXPECT_EQ(nudge.Labels(), Texts{"Ende"});
     EXPECT_EQ(TextsOfCode(nudge.Trace(), 40), Texts{"bleibt"});
-    ASSERT_EQ(messages.size(), 7u);
+    std::string all;
+    for (const std::string& m : messages) all += m + "\n";
+    ASSERT_EQ(messages.size(), 10u) << all;
     for (size_t i = 0; i < messages.size(); ++i) {
-        const std::string caption = i == 4 ? kReadCaption : kWriteCaption;
+        const std::string caption = i == 6 ? kReadCaption : kWriteCaption;
         EXPECT_TRUE(StartsWith(messages[i], caption + ": Fehlschlag\r\n")) << i << ": " << messages[i];
         EXPECT_GT(messages[i].size(), caption.size() + 14) << i << ": the description is missing";
     }
-    EXPECT_NE(messages[5].find("fremd.TMP"), std::string::npos) << messages[5];
-    for (const char* name : {"daten.alt\\liesmich", "nurlesen.txt", "gesperrt.txt", "fremd.txt", "voll.txt"}) {
+    for (size_t i = 1; i <= 4; ++i) EXPECT_NE(messages[i].find("schreibgesch"), std::string::npos) << messages[i];
+    EXPECT_NE(messages[8].find("fremd.TMP"), std::string::npos) << messages[8];
+    for (const char* name : {"daten.alt\\liesmich", "nurlesen.txt", "gesperrt.txt", "geteilt.txt", "fremd.txt", "voll.txt"}) {
         EXPECT_EQ(ReadWholeFile(dir / name), "alt\r\n") << name;
     }
     EXPECT_EQ(ReadWholeFile(dir / "fremd.TMP"), "jemandes Datei");
     Texts names = dir.List("");
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (Texts{"daten.alt", "fehler.ngs", "fremd.TMP", "fremd.txt", "gesperrt.txt", "nurlesen.txt", "tmp",
-                            "trace.txt", "voll.txt"}));
+    EXPECT_EQ(names, (Texts{"daten.alt", "fehler.ngs", "fremd.TMP", "fremd.txt", "gesperrt.txt", "geteilt.txt",
+                            "nurlesen.txt", "tmp", "trace.txt", "voll.txt"}));
     EXPECT_EQ(dir.List("daten.alt"), Texts{"liesmich"});
     ::SetFileAttributesW(Widen(dir / "nurlesen.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 }

@@ -252,7 +252,7 @@ void WriteText(Runtime& rt, const WriteRequest& request) {
     }
     const std::optional<FileStatus> status = files.StatusOf(request.path);
     // A read-only file is refused here because not every platform refuses it: Wine, for one,
-    // appends to it and renames over it.
+    // renames over it and opens it for appending.
     if (status && (status->attributes & attr::kReadOnly) && !(status->attributes & attr::kDirectory)) {
         Fail("Die Datei " + request.path + " ist schreibgesch\xFCtzt.");
     }

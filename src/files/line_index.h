@@ -12,6 +12,7 @@ namespace nudge {
 
 struct LineIndex {
     std::string key;                // the path as located, upper case; empty: nothing held
+    std::string directory;          // for a relative path, the current directory it was read in
     uint64_t size = 0;              // the file's status when the index was made
     uint64_t lastWrite = 0;
     std::vector<uint64_t> starts;   // starts[k]: offset of line k + 1; the last entry is the

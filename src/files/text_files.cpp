@@ -371,10 +371,20 @@ ReadResult ReadMatchingLine(FileSystem& files, const std::string& path, const Re
     return result;
 }
 
+bool IsRelative(const std::string& path) {
+    const bool drive = path.size() >= 3 && path[1] == ':' && path[2] == '\\';
+    return !drive && path.rfind("\\\\", 0) != 0;
+}
+
 // Makes the line index hold `path` as it is now (its first kMaxLinesRead lines).
-void IndexLines(FileSystem& files, LineIndex& index, const std::string& key, const std::string& path,
-                const FileStatus& status) {
-    if (index.key == key && index.size == status.size && index.lastWrite == status.lastWrite) return;
+void IndexLines(FileSystem& files, LineIndex& index, const std::string& path, const FileStatus& status) {
+    const std::string key = UpperCase(path);
+    // A relative name means another file once the current directory has changed.
+    const std::string directory = IsRelative(path) ? UpperCase(files.CurrentDirectory()) : std::string();
+    if (index.key == key && index.directory == directory && index.size == status.size &&
+        index.lastWrite == status.lastWrite) {
+        return;
+    }
     index.Clear();
     std::unique_ptr<InputFile> in = OpenOrThrow(files, path, 0);
     LineReader reader(*in);
@@ -395,6 +405,7 @@ void IndexLines(FileSystem& files, LineIndex& index, const std::string& key, con
     }
     fresh.endAfterLast = reader.AtEnd();
     fresh.key = key;
+    fresh.directory = directory;
     fresh.size = status.size;
     fresh.lastWrite = status.lastWrite;
     index = std::move(fresh);
@@ -414,7 +425,7 @@ std::string WithoutLineEnd(std::string bytes) {
 ReadResult ReadNumberedLine(Runtime& rt, const std::string& path, const FileStatus& status, int16_t lineNumber) {
     FileSystem& files = rt.host.Files();
     LineIndex& index = rt.lineIndex;
-    IndexLines(files, index, UpperCase(path), path, status);
+    IndexLines(files, index, path, status);
     ReadResult result;
     const size_t lines = index.Lines();
     if (lineNumber < 1 || static_cast<size_t>(lineNumber) > lines) {

@@ -333,6 +333,17 @@ TEST_F(TextFilesTest, RepeatedReadsSeeEveryChange) {
     EXPECT_EQ(Printed(), (Texts{"eins", "drei|0", "f|-1", "VIER", "vier", "VIER"}));
 }
 
+// A relative name names another file once the current directory has changed, even one of the
+// same size and time.
+TEST_F(TextFilesTest, RelativeNamesAreReadInTheCurrentDirectory) {
+    host.files.Put("a.txt", "eins\r\n");
+    Run({"47\tX=a.txt|Z'1'", "40\t[X]"});
+    host.files.currentDirectory = "C:\\ANDERS";
+    host.files.Put("a.txt", "zwei\r\n");
+    Run({"47\tX=a.txt|Z'1'", "40\t[X]"});
+    EXPECT_EQ(Printed(), (Texts{"eins", "zwei"}));
+}
+
 // A file far longer than what is kept in memory: the lines come from the disk at the offsets
 // the index found.
 TEST_F(TextFilesTest, LongFileLinesComeFromTheirOffsets) {

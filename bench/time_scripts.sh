@@ -6,7 +6,10 @@
 #   loop in Wine's own JScript and VBScript engines (cscript);
 # - the file names over a folder of 100000 files: a DATEIEN reference that starts a walk (its
 #   first entry) against one ANZAHLDATEIEN (a full listing). A DATEIEN reference at position k
-#   lists k entries afresh, so a whole walk costs about n*n/2 entries, 50000 full listings.
+#   lists k entries afresh, so a whole walk costs about n*n/2 entries, 50000 full listings;
+# - text files: a loop that reads every line of a 30000-line file with command 47 by number
+#   (against the same loop without the read), and command 8 inserting a line in the middle of a
+#   30000-line file against `sed -i` doing the same on the host.
 #   time_scripts.sh NUDGE_EXE WORK_DIR [RUNS]
 set -euo pipefail
 nudge_exe="$1"; work="$2"; runs="${3:-7}"
@@ -49,3 +52,24 @@ printf '19\t[DATEIEN %s\\*.txt]\r\n' "$folder" > "$work/walk_start.ngs"
 printf '19\t[ANZAHLDATEIEN %s\\*.txt]\r\n' "$folder" > "$work/count_all.ngs"
 time_runs "$work/walk_start.ngs"
 time_runs "$work/count_all.ngs"
+
+for i in $(seq 1 30000); do printf 'Zeile %d mit etwas Text zum Lesen\r\n' "$i"; done > "$work/zeilen.txt"
+cp "$work/zeilen.txt" "$work/einfuegen.txt"
+cp "$work/zeilen.txt" "$work/sed.txt"
+printf "33\t|Z'i'S'1'E'30000'\r\n34\r\n" > "$work/loop30000.ngs"
+printf "33\t|Z'i'S'1'E'30000'\r\n47\tx=%s|Z'[i]'\r\n34\r\n" "$(winpath "$work/zeilen.txt")" > "$work/read_lines.ngs"
+printf "8\t%s|neu|Z'15000'\r\n" "$(winpath "$work/einfuegen.txt")" > "$work/insert_line.ngs"
+time_runs "$work/loop30000.ngs"
+time_runs "$work/read_lines.ngs"
+runs=7
+time_runs "$work/one.ngs"
+time_runs "$work/insert_line.ngs"
+times=()
+for _ in $(seq "$runs"); do
+  t0=$(date +%s%N)
+  sed -i '15000i neu\r' "$work/sed.txt"
+  t1=$(date +%s%N)
+  times+=($(( (t1 - t0) / 1000 )))
+done
+printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { printf "sed -i     runs %d  min %.1f ms  median %.1f ms  max %.1f ms\n", NR, a[1] / 1000, a[int((NR + 1) / 2)] / 1000, a[NR] / 1000 }'
+if ! cmp -s "$work/einfuegen.txt" "$work/sed.txt"; then echo "insert_line.ngs and sed -i gave different files"; fi

@@ -6,6 +6,7 @@
 #include "core/status_commands.h"
 #include "files/file_manipulation.h"
 #include "files/file_search.h"
+#include "files/text_files.h"
 #include "settings/ini_files.h"
 #include "settings/registry.h"
 #include "system/programs.h"
@@ -36,7 +37,7 @@ CommandHandler CommandTable::Find(CommandCode code) const {
 //
 // Commands not built yet, which therefore still do nothing when executed:
 //    2 video playback
-//    8 write a text file                                11 directories
+//                                                       11 directories
 //   12 copy files                                       14 sound playback
 //   15 shapes                                           20 send keystrokes
 //   21 shutdown               23 directory chooser      24 file dialog
@@ -44,7 +45,7 @@ CommandHandler CommandTable::Find(CommandCode code) const {
 //                             36 printer text           37 mouse simulation
 //   38 dialog element         39 dialog window          40 window text
 //                             42 Start-menu entry       43 Program Manager
-//   46 serial port            47 read a text file       48 DDE client
+//   46 serial port                                      48 DDE client
 //   49 font dialog            50 window menu            51 picture output
 //   52 list contents          53 call a function        54 popup menu
 //   56 taskbar icon
@@ -56,8 +57,8 @@ void RegisterCoreCommands(CommandTable& table) {
     RegisterStatusCommands(table);
     RegisterVariableCommands(table);
     RegisterWaitCommands(table);
-    // Settings and system commands whose rules are portable; the platform work is behind the
-    // host's Registry(), Profiles(), Programs() and Windows().
+    // Settings, system and file commands whose rules are portable; the platform work is behind
+    // the host's Registry(), Profiles(), Programs(), Windows() and Files().
     RegisterRegistryCommands(table);
     RegisterIniCommands(table);
     RegisterProgramCommands(table);
@@ -65,6 +66,7 @@ void RegisterCoreCommands(CommandTable& table) {
     // File commands, with the file system behind the host's Files().
     RegisterFileManipulationCommands(table);
     RegisterFileSearchCommands(table);
+    RegisterTextFileCommands(table);
 }
 
 } // namespace nudge

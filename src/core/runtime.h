@@ -16,6 +16,7 @@
 #include "core/run_values.h"
 #include "core/statement.h"
 #include "core/trace.h"
+#include "files/line_index.h"
 #include "start/script_header.h"
 #include "vars/locale.h"
 #include "vars/name_chain.h"
@@ -79,6 +80,8 @@ public:
         std::function<void()> endPrintJob;
         std::function<void()> closeSerialPort;
     } endHooks;
+    // The read command's line index of the last file it read by line number.
+    LineIndex lineIndex;
     // The temporary file handed out by "TEMPDATEI"; deleted at program end.
     std::string tempDateiFile;
 

@@ -198,7 +198,7 @@ public:
         unsigned style;
     };
 
-    FileSystem& Files() override { return files; }
+    FileSystem& Files() override { return filesInFront != nullptr ? *filesInFront : files; }
     SystemInfo& System() override { return system; }
     std::string EnvironmentVariable(const std::string& name) override;
     Locale UserLocale() override { return locale; }
@@ -272,6 +272,8 @@ public:
     FakeWindows windows;
 
     FakeFiles files;
+    // A file system a test puts in front of `files` (one that wraps it); nullptr: `files`.
+    FileSystem* filesInFront = nullptr;
     FakeSystem system;
     double twipsPerPixel = 15;
     double secondsToday = 3661;

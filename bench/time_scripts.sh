@@ -49,3 +49,5 @@ printf '19\t[DATEIEN %s\\*.txt]\r\n' "$folder" > "$work/walk_start.ngs"
 printf '19\t[ANZAHLDATEIEN %s\\*.txt]\r\n' "$folder" > "$work/count_all.ngs"
 time_runs "$work/walk_start.ngs"
 time_runs "$work/count_all.ngs"
+
+"$(dirname "$0")/time_copy.sh" "$nudge_exe" "$work"

@@ -4,6 +4,8 @@
 #include "core/wait_commands.h"
 #include "core/message_commands.h"
 #include "core/status_commands.h"
+#include "files/copy_files.h"
+#include "files/directories.h"
 #include "settings/ini_files.h"
 #include "settings/registry.h"
 #include "system/programs.h"
@@ -34,8 +36,7 @@ CommandHandler CommandTable::Find(CommandCode code) const {
 //
 // Commands not built yet, which therefore still do nothing when executed:
 //    2 video playback
-//    8 write a text file                                11 directories
-//   12 copy files                                       14 sound playback
+//    8 write a text file                                14 sound playback
 //   15 shapes                 16 file manipulation      20 send keystrokes
 //   21 shutdown               23 directory chooser      24 file dialog
 //                             32 install a font
@@ -60,6 +61,9 @@ void RegisterCoreCommands(CommandTable& table) {
     RegisterIniCommands(table);
     RegisterProgramCommands(table);
     RegisterWindowControlCommands(table);
+    // File and directory commands, on Host::Files().
+    RegisterDirectoryCommands(table);
+    RegisterCopyCommands(table);
 }
 
 } // namespace nudge

@@ -347,6 +347,7 @@ std::string FakeHost::EnvironmentVariable(const std::string& name) {
 
 int FakeHost::ShowMessage(const std::string& text, const std::string& caption, unsigned style) {
     shown.push_back({text, caption, style});
+    if (onMessage) onMessage();
     if (answers.empty()) return mb::kAnswerOk;
     const int answer = answers.front();
     answers.pop_front();

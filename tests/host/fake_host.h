@@ -300,6 +300,8 @@ public:
     double now = 0;
     // Runs inside PumpMessages, standing in for a window message that arrives there.
     std::function<void()> onPump;
+    // Runs while a message box is up (after it is recorded), before its answer is given.
+    std::function<void()> onMessage;
 };
 
 } // namespace nudge::test

@@ -51,6 +51,38 @@ Answer AskAfterFailure(Runtime& rt, const std::string& text, const std::string& 
     return answer == mb::kAnswerRetry ? Answer::Retry : Answer::Ignore;
 }
 
+// A name in `directory` that nothing there uses yet, for a copy on its way to its place.
+std::string UnusedName(FileSystem& files, const std::string& directory) {
+    for (int n = 1;; ++n) {
+        std::string candidate = directory + "~nudge" + std::to_string(n) + ".tmp";
+        if (!files.StatusOf(candidate) || n >= 10000) return candidate;
+    }
+}
+
+// Copies `from` to `to` in `targetDir`. An existing target is replaced in one step: the copy is
+// made beside it and then renamed over it, so a copy that fails half-way (a full disk, a lost
+// network) leaves the old file whole instead of cut short. A read-only target or a directory is
+// left to the plain copy, which refuses it with the platform's reason. `failure` receives the
+// platform's description when the result is false.
+bool CopyOver(FileSystem& files, const std::string& from, const std::string& to, const std::string& targetDir,
+              std::string& failure) {
+    const std::optional<FileStatus> existing = files.StatusOf(to);
+    if (!existing || (existing->attributes & (attr::kDirectory | attr::kReadOnly)) != 0) {
+        if (files.CopyFile(from, to)) return true;
+        failure = files.LastError().text;
+        return false;
+    }
+    const std::string temporary = UnusedName(files, targetDir);
+    if (files.CopyFile(from, temporary) && files.Replace(temporary, to)) return true;
+    failure = files.LastError().text;
+    // The copy carries the source's attributes; a read-only one could not be deleted.
+    if (files.StatusOf(temporary)) {
+        files.SetAttributes(temporary, 0);
+        files.Remove(temporary);
+    }
+    return false;
+}
+
 // Puts a file whose name ends in "_" in place through the platform's version-aware installer,
 // which expands it and keeps a newer installed version. Its own messages are always shown.
 bool InstallVersionedFile(Runtime& rt, const std::string& sourceDir, const std::string& targetDir,
@@ -148,9 +180,11 @@ bool CopyDirectoryFiles(Runtime& rt, const CopyRequest& request, const std::stri
                 copied = InstallVersionedFile(rt, sourceDir, targetDir, entry.name, targetName);
             } else {
                 // A file copied onto itself would be gone once a move deletes its source.
-                const bool sameFile = EqualsNoCase(sourcePath, targetPath);
-                copied = !sameFile && files.CopyFile(sourcePath, targetPath);
-                if (!copied) failure = sameFile ? "Quelle und Ziel sind dieselbe Datei." : files.LastError().text;
+                if (EqualsNoCase(sourcePath, targetPath)) {
+                    failure = "Quelle und Ziel sind dieselbe Datei.";
+                } else {
+                    copied = CopyOver(files, sourcePath, targetPath, targetDir, failure);
+                }
             }
             if (copied) {
                 // Follow-up steps whose failure changes nothing about the copy: not reported.

@@ -217,6 +217,28 @@ TEST_F(CopyFilesTest, MoveDeletesTheSourceOnlyAfterASuccessfulCopy) {
     EXPECT_TRUE(Continued());
 }
 
+TEST_F(CopyFilesTest, AFailedCopyOverAnExistingTargetLeavesItWhole) {
+    files.Put("C:\\Q\\GROSS.DAT", std::string(100, 'n'));
+    files.Put("D:\\Z\\GROSS.DAT", "alter Inhalt");
+    files.Describe("D:\\Z\\GROSS.DAT", attr::kHidden, "", 0);
+    files.spaceLeft = 50;  // the disk fills up half-way
+    host.answers = {mb::kAnswerRetry};
+    std::string targetDuringMessage;
+    std::vector<std::string> filesDuringMessage;
+    host.onMessage = [&] {
+        targetDuringMessage = files.Bytes("D:\\Z\\GROSS.DAT");
+        filesDuringMessage = files.Files();
+        files.spaceLeft.reset();  // room made before Retry
+    };
+    Copy("C:\\Q\\GROSS.DAT|D:\\Z|M");
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].text, "C:\\Q\\GROSS.DAT => D:\\Z\\GROSS.DAT\r\nNicht gen\xC3\xBCgend Speicherplatz.");
+    EXPECT_EQ(targetDuringMessage, "alter Inhalt");
+    for (const std::string& path : filesDuringMessage) EXPECT_EQ(path.find("~nudge"), std::string::npos) << path;
+    EXPECT_EQ(files.Bytes("D:\\Z\\GROSS.DAT"), std::string(100, 'n'));
+    EXPECT_FALSE(files.Has("C:\\Q\\GROSS.DAT"));
+}
+
 TEST_F(CopyFilesTest, MovingAFileOntoItselfKeepsIt) {
     host.answers = {mb::kAnswerIgnore};
     Copy("C:\\Q\\A.TXT|C:\\q|M");

@@ -6,7 +6,9 @@
 #   loop in Wine's own JScript and VBScript engines (cscript);
 # - the file names over a folder of 100000 files: a DATEIEN reference that starts a walk (its
 #   first entry) against one ANZAHLDATEIEN (a full listing). A DATEIEN reference at position k
-#   lists k entries afresh, so a whole walk costs about n*n/2 entries, 50000 full listings.
+#   lists k entries afresh, so a whole walk costs about n*n/2 entries, 50000 full listings;
+# - copying a tree of 2000 small files and one of 200 MB with command 12 against `cp -r`
+#   (time_copy.sh).
 #   time_scripts.sh NUDGE_EXE WORK_DIR [RUNS]
 set -euo pipefail
 nudge_exe="$1"; work="$2"; runs="${3:-7}"
@@ -50,4 +52,4 @@ printf '19\t[ANZAHLDATEIEN %s\\*.txt]\r\n' "$folder" > "$work/count_all.ngs"
 time_runs "$work/walk_start.ngs"
 time_runs "$work/count_all.ngs"
 
-"$(dirname "$0")/time_copy.sh" "$nudge_exe" "$work"
+"$(dirname "$0")/time_copy.sh" "$nudge_exe" "$work" 3

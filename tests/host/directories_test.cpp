@@ -145,7 +145,7 @@ TEST_F(RemoveTreeTest, MissingPathIsReported) {
 }
 
 TEST_F(RemoveTreeTest, AWholeDriveIsRefusedBeforeAnythingIsTouched) {
-    for (const std::string path : {"C:\\", "C:", "\\", "", "\\\\SRV\\SHARE\\"}) {
+    for (const std::string path : {"C:\\", "C:", "\\", "", "\\\\SRV\\SHARE\\", "C:\\T\\..", "..\\.."}) {
         SCOPED_TRACE(path);
         host.shown.clear();
         Directory(path + "|I");
@@ -153,10 +153,21 @@ TEST_F(RemoveTreeTest, AWholeDriveIsRefusedBeforeAnythingIsTouched) {
     }
     EXPECT_TRUE(files.Has("C:\\T\\WURZEL.TXT"));
     EXPECT_EQ(files.AttributesOf("C:\\T\\WURZEL.TXT"), attr::kReadOnly);
-    EXPECT_TRUE(IsWholeVolume("\\\\SRV"));
-    EXPECT_FALSE(IsWholeVolume("\\\\SRV\\SHARE\\X"));
-    EXPECT_FALSE(IsWholeVolume("C:\\X"));
-    EXPECT_FALSE(IsWholeVolume("X"));
+    struct Case {
+        std::string path;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"\\\\SRV", true},          {"\\\\SRV\\SHARE\\X", false}, {"\\\\SRV\\SHARE\\X\\..", true},
+        {"C:\\X", false},           {"C:\\X\\..", true},            {"C:\\X\\.\\..\\..", true},
+        {"C:\\X\\..\\Y", false},     {"C:..", true},                  {"\\.", true},
+        {"X", false},                {"..\\X", false},              {"..", true},  // below C:\ARBEIT
+        {"", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsWholeVolume(c.path, "C:\\ARBEIT"), c.whole) << c.path;
+    }
+    EXPECT_TRUE(IsWholeVolume("..", "C:\\"));
 }
 
 TEST_F(RemoveTreeTest, ALinkedDirectoryIsNotEntered) {

@@ -10,6 +10,8 @@
 # - text files: a loop that reads every line of a 30000-line file with command 47 by number
 #   (against the same loop without the read), and command 8 inserting a line in the middle of a
 #   30000-line file against `sed -i` doing the same on the host.
+# - copying a tree of 2000 small files and one of 200 MB with command 12 against `cp -r`
+#   (time_copy.sh).
 #   time_scripts.sh NUDGE_EXE WORK_DIR [RUNS]
 set -euo pipefail
 nudge_exe="$1"; work="$2"; runs="${3:-7}"
@@ -73,3 +75,4 @@ for _ in $(seq "$runs"); do
 done
 printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { printf "sed -i     runs %d  min %.1f ms  median %.1f ms  max %.1f ms\n", NR, a[1] / 1000, a[int((NR + 1) / 2)] / 1000, a[NR] / 1000 }'
 if ! cmp -s "$work/einfuegen.txt" "$work/sed.txt"; then echo "insert_line.ngs and sed -i gave different files"; fi
+"$(dirname "$0")/time_copy.sh" "$nudge_exe" "$work" 3

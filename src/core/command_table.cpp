@@ -4,6 +4,8 @@
 #include "core/wait_commands.h"
 #include "core/message_commands.h"
 #include "core/status_commands.h"
+#include "files/copy_files.h"
+#include "files/directories.h"
 #include "files/file_manipulation.h"
 #include "files/file_search.h"
 #include "files/text_files.h"
@@ -37,8 +39,7 @@ CommandHandler CommandTable::Find(CommandCode code) const {
 //
 // Commands not built yet, which therefore still do nothing when executed:
 //    2 video playback
-//                                                       11 directories
-//   12 copy files                                       14 sound playback
+//                                                       14 sound playback
 //   15 shapes                                           20 send keystrokes
 //   21 shutdown               23 directory chooser      24 file dialog
 //                             32 install a font
@@ -63,7 +64,9 @@ void RegisterCoreCommands(CommandTable& table) {
     RegisterIniCommands(table);
     RegisterProgramCommands(table);
     RegisterWindowControlCommands(table);
-    // File commands, with the file system behind the host's Files().
+    // File and directory commands, with the file system behind the host's Files().
+    RegisterCopyCommands(table);
+    RegisterDirectoryCommands(table);
     RegisterFileManipulationCommands(table);
     RegisterFileSearchCommands(table);
     RegisterTextFileCommands(table);

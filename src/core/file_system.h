@@ -49,6 +49,8 @@ inline constexpr uint32_t kHidden = 0x02;
 inline constexpr uint32_t kSystem = 0x04;
 inline constexpr uint32_t kDirectory = 0x10;
 inline constexpr uint32_t kArchive = 0x20;
+// A junction or symbolic link: for a directory, its entries are another directory's.
+inline constexpr uint32_t kReparsePoint = 0x400;
 } // namespace attr
 
 // Attributes, size and time of last change of one file or directory.

@@ -281,7 +281,6 @@ public:
     std::map<std::string, std::string> environment;
     std::vector<Shown> shown;
     std::deque<int> answers;  // answers of the next message boxes; OK when empty
-    std::function<void()> onMessage;  // runs while a message box is "open" (the user acting)
     uint64_t ticks = 0;
     int pumps = 0;
     int hiddenFormLoads = 0;
@@ -303,6 +302,8 @@ public:
     double now = 0;
     // Runs inside PumpMessages, standing in for a window message that arrives there.
     std::function<void()> onPump;
+    // Runs while a message box is up (after it is recorded), before its answer is given.
+    std::function<void()> onMessage;
 };
 
 } // namespace nudge::test

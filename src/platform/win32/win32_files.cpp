@@ -270,7 +270,15 @@ bool Win32Files::SetAttributes(const std::string& path, uint32_t attributes) {
 }
 
 bool Win32Files::CopyFile(const std::string& from, const std::string& to) {
-    return ::CopyFileW(Widen(from).c_str(), Widen(to).c_str(), FALSE) != 0 || Failed();
+    const std::wstring target = Widen(to);
+    // Windows refuses to replace a read-only file; Wine run by the superuser would replace it,
+    // because it keeps read-only as a permission bit that the superuser is not held to.
+    const DWORD existing = ::GetFileAttributesW(target.c_str());
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY) != 0) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return Failed();
+    }
+    return ::CopyFileW(Widen(from).c_str(), target.c_str(), FALSE) != 0 || Failed();
 }
 
 bool Win32Files::Rename(const std::string& from, const std::string& to) {

@@ -168,6 +168,13 @@ TEST_F(TempDirTest, ReplaceSwapsContentAndWritingAtAnOffsetKeepsTheRest) {
     ASSERT_TRUE(out->Flush());
     out.reset();
     EXPECT_EQ(Read(target), "neu UND L\xC4NGER!!");
+    // A read-only target is refused, as Windows does (Wine alone would rename over it).
+    Write(temp, "noch neuer");
+    ASSERT_TRUE(files.SetAttributes(target, attr::kReadOnly));
+    EXPECT_FALSE(files.Replace(temp, target));
+    EXPECT_EQ(files.LastError().kind, FileFailure::AccessDenied);
+    EXPECT_EQ(Read(target), "neu UND L\xC4NGER!!");
+    ASSERT_TRUE(files.SetAttributes(target, 0));
     EXPECT_FALSE(files.OpenAt(dir + "\\fehlt.txt", 0));
     EXPECT_EQ(files.LastError().kind, FileFailure::FileNotFound);
 }

@@ -286,10 +286,17 @@ bool Win32Files::Rename(const std::string& from, const std::string& to) {
 }
 
 bool Win32Files::Replace(const std::string& replacement, const std::string& target) {
+    const std::wstring to = Widen(target);
+    // Windows refuses to rename over a read-only file; Wine does not, so the refusal is ours.
+    const DWORD existing = ::GetFileAttributesW(to.c_str());
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY) != 0) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return Failed();
+    }
     // One rename over the old file: the directory entry switches from the old content to the
     // new one, and WRITE_THROUGH returns only when the switch is on the disk.
-    return ::MoveFileExW(Widen(replacement).c_str(), Widen(target).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0 ||
+    return ::MoveFileExW(Widen(replacement).c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+               0 ||
            Failed();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/script_fixture.h"
+#include "e2e/test_files.h"
 #include "platform/win32/wide.h"
 #include "robot/robot.h"
 
@@ -14,22 +15,6 @@ using win32::Widen;
 
 constexpr DWORD kTimeout = 20000;
 
-void MakeDirectory(const std::string& path) { ASSERT_TRUE(::CreateDirectoryW(Widen(path).c_str(), nullptr)) << path; }
-
-void MakeFile(const std::wstring& path, const std::string& bytes, DWORD attributes = 0) {
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    ::CloseHandle(file);
-    if (attributes != 0) ::SetFileAttributesW(path.c_str(), attributes);
-}
-void MakeFile(const std::string& path, const std::string& bytes, DWORD attributes = 0) {
-    MakeFile(Widen(path), bytes, attributes);
-}
-
-DWORD Attributes(const std::string& path) { return ::GetFileAttributesW(Widen(path).c_str()); }
-bool Exists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
 
 // Runs a script to its end; the labels it passed.
 std::vector<std::string> RunScript(const ScratchDir& dir, const std::string& body) {

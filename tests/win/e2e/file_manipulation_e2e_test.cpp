@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "e2e/script_fixture.h"
+#include "e2e/test_files.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide.h"
 #include "robot/robot.h"
@@ -17,12 +18,9 @@ namespace {
 constexpr DWORD kTimeout = 20000;
 using Texts = std::vector<std::string>;
 
-DWORD AttributesOf(const std::string& path) { return ::GetFileAttributesW(win32::Widen(path).c_str()); }
 // Wine reports every regular file with the archive bit, whatever was set; the other bits are
 // its own.
 DWORD WithoutArchive(DWORD attributes) { return attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE); }
-bool Exists(const std::string& path) { return AttributesOf(path) != INVALID_FILE_ATTRIBUTES; }
-void MakeDirectory(const std::string& path) { ASSERT_TRUE(::CreateDirectoryW(win32::Widen(path).c_str(), nullptr)); }
 void SetAttributes(const std::string& path, DWORD attributes) {
     ASSERT_TRUE(::SetFileAttributesW(win32::Widen(path).c_str(), attributes));
 }
@@ -43,11 +41,11 @@ TEST(FileManipulationE2E, AttributeOptionsOnRealFiles) {
                                      "16\t" + (dir / "yzw.txt") + "|YZW\n"));
     NudgeProcess nudge(dir, "attr.ngs");
     ASSERT_TRUE(nudge.Wait(kTimeout));
-    EXPECT_EQ(WithoutArchive(AttributesOf(dir / "rx.txt")), 0u);
-    EXPECT_EQ(WithoutArchive(AttributesOf(dir / "xr.txt")), 0u);
-    EXPECT_EQ(WithoutArchive(AttributesOf(dir / "plus.txt")), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ(WithoutArchive(AttributesOf(dir / "ha.txt")), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ(WithoutArchive(AttributesOf(dir / "yzw.txt")),
+    EXPECT_EQ(WithoutArchive(Attributes(dir / "rx.txt")), 0u);
+    EXPECT_EQ(WithoutArchive(Attributes(dir / "xr.txt")), 0u);
+    EXPECT_EQ(WithoutArchive(Attributes(dir / "plus.txt")), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(WithoutArchive(Attributes(dir / "ha.txt")), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(WithoutArchive(Attributes(dir / "yzw.txt")),
               static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
     SetAttributes(dir / "plus.txt", FILE_ATTRIBUTE_NORMAL);
     SetAttributes(dir / "ha.txt", FILE_ATTRIBUTE_NORMAL);
@@ -101,7 +99,7 @@ TEST(FileManipulationE2E, RenameOfALockedFileSucceedsOnRetry) {
     EXPECT_EQ(nudge.Labels(), Texts{"fertig"});
     EXPECT_FALSE(Exists(dir / Cp1252("\xC3\x84nderung.txt")));
     EXPECT_EQ(ReadWholeFile(dir / Cp1252("\xC3\x9C" "bersicht.txt")), "inhalt");
-    EXPECT_EQ(AttributesOf(dir / Cp1252("\xC3\x9C" "bersicht.txt")) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(Attributes(dir / Cp1252("\xC3\x9C" "bersicht.txt")) & FILE_ATTRIBUTE_READONLY, 0u);
 }
 
 // Renaming onto an existing file, or several files to one name, leaves every file as it was.

@@ -69,7 +69,8 @@ void RegisterCoreCommands(CommandTable& table) {
     RegisterDirectoryCommands(table);
     RegisterFileManipulationCommands(table);
     RegisterFileSearchCommands(table);
-    RegisterTextFileCommands(table);
+    RegisterTextWriteCommand(table);
+    RegisterTextReadCommand(table);
 }
 
 } // namespace nudge

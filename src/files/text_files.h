@@ -19,7 +19,8 @@ inline constexpr int kMaxLinesRead = 30000;
 // stays. A path without "." gets ".TMP" appended.
 std::string TemporaryNameFor(const std::string& path);
 
-// Commands 8 (write) and 47 (read).
-void RegisterTextFileCommands(CommandTable& table);
+// Command 8 (write a line or bytes) and command 47 (read a line or bytes).
+void RegisterTextWriteCommand(CommandTable& table);
+void RegisterTextReadCommand(CommandTable& table);
 
 } // namespace nudge

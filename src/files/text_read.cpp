@@ -1,0 +1,217 @@
+#include "files/text_files.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+
+#include "core/runtime.h"
+#include "core/text.h"
+#include "core/wildcard.h"
+#include "files/line_reader.h"
+#include "files/text_file_failure.h"
+#include "start/locate_file.h"
+#include "vars/params.h"
+#include "vars/variable_table.h"
+
+namespace nudge {
+namespace {
+
+constexpr const char* kReadHeading = "beim Lesen aus Datei";
+
+// Files up to this size (up to the last line indexed) are held in memory by the line index;
+// longer ones are indexed by offsets only and each line is read from the disk.
+constexpr uint64_t kHeldBytesLimit = 8 * 1024 * 1024;
+struct ReadRequest {
+    int16_t line = 0;          // Z
+    std::string pattern;       // T
+    int32_t offset = 0;        // O
+    int32_t length = 0;        // L
+};
+
+// What a read gives: the text, and whether the file's end was reached behind it.
+struct ReadResult {
+    std::string text;
+    bool atEnd = false;
+};
+
+// Thrown when the file exists but cannot be read: the variable keeps its value.
+struct Unreadable {
+    std::string description;
+};
+
+std::unique_ptr<InputFile> OpenOrThrow(FileSystem& files, const std::string& path, uint64_t offset) {
+    std::string error;
+    std::unique_ptr<InputFile> in = files.OpenRead(path, offset, error);
+    if (!in) throw Unreadable{error};
+    return in;
+}
+
+// Byte mode: `length` bytes from byte `offset` on (both counted from 1 and greater than 0),
+// as far as the file reaches.
+ReadResult ReadBytes(FileSystem& files, const std::string& path, uint64_t size, const ReadRequest& request) {
+    const auto offset = static_cast<uint64_t>(request.offset);
+    if (offset > size) FailTextCommand("Die Leseposition liegt hinter dem Ende der Datei.");
+    const uint64_t length = std::min<uint64_t>(static_cast<uint64_t>(request.length), size - offset + 1);
+    std::unique_ptr<InputFile> in = OpenOrThrow(files, path, offset - 1);
+    ReadResult result;
+    result.text.resize(static_cast<size_t>(length));
+    size_t got = 0;
+    while (got < result.text.size()) {
+        const size_t n = in->Read(result.text.data() + got, result.text.size() - got);
+        if (n == 0) break;
+        got += n;
+    }
+    result.text.resize(got);
+    result.atEnd = offset - 1 + got >= size;
+    return result;
+}
+
+// Line mode with a pattern: the lines are read from the first until line Z or a line that
+// matches, at most kMaxLinesRead of them.
+ReadResult ReadMatchingLine(FileSystem& files, const std::string& path, const ReadRequest& request) {
+    std::unique_ptr<InputFile> in = OpenOrThrow(files, path, 0);
+    LineReader reader(*in);
+    const std::string upperPattern = UpperCase(request.pattern);
+    ReadResult result;
+    std::string line;
+    LineEnding ending = LineEnding::kNone;
+    for (int number = 1; number <= kMaxLinesRead && reader.Next(line, ending); ++number) {
+        if (number == request.line || MatchesPattern(UpperCase(line), upperPattern)) {
+            result.text = std::move(line);
+            break;
+        }
+    }
+    result.atEnd = reader.AtEnd();
+    return result;
+}
+
+bool IsRelative(const std::string& path) {
+    const bool drive = path.size() >= 3 && path[1] == ':' && path[2] == '\\';
+    return !drive && path.rfind("\\\\", 0) != 0;
+}
+
+// Makes the line index hold `path` as it is now (its first kMaxLinesRead lines).
+void IndexLines(FileSystem& files, LineIndex& index, const std::string& path, const FileStatus& status) {
+    const std::string key = UpperCase(path);
+    // A relative name means another file once the current directory has changed.
+    const std::string directory = IsRelative(path) ? UpperCase(files.CurrentDirectory()) : std::string();
+    if (index.key == key && index.directory == directory && index.size == status.size &&
+        index.lastWrite == status.lastWrite) {
+        return;
+    }
+    index.Clear();
+    std::unique_ptr<InputFile> in = OpenOrThrow(files, path, 0);
+    LineReader reader(*in);
+    LineIndex fresh;
+    fresh.starts.push_back(0);
+    fresh.holdsBytes = true;
+    std::string line;
+    LineEnding ending = LineEnding::kNone;
+    while (fresh.Lines() < static_cast<size_t>(kMaxLinesRead) && reader.Next(line, ending)) {
+        fresh.starts.push_back(reader.Offset());
+        if (fresh.holdsBytes && reader.Offset() <= kHeldBytesLimit) {
+            fresh.bytes += line;
+            fresh.bytes += LineEndingBytes(ending);
+        } else if (fresh.holdsBytes) {
+            fresh.holdsBytes = false;
+            std::string().swap(fresh.bytes);
+        }
+    }
+    fresh.endAfterLast = reader.AtEnd();
+    fresh.key = key;
+    fresh.directory = directory;
+    fresh.size = status.size;
+    fresh.lastWrite = status.lastWrite;
+    index = std::move(fresh);
+}
+
+std::string WithoutLineEnd(std::string bytes) {
+    if (!bytes.empty() && bytes.back() == '\n' && bytes.size() >= 2 && bytes[bytes.size() - 2] == '\r') {
+        bytes.resize(bytes.size() - 2);
+    } else if (!bytes.empty() && bytes.back() == '\r') {
+        bytes.pop_back();
+    }
+    return bytes;
+}
+
+// Line mode by number (or without Z and T, which reads up to the limit and finds nothing),
+// through the line index.
+ReadResult ReadNumberedLine(Runtime& rt, const std::string& path, const FileStatus& status, int16_t lineNumber) {
+    FileSystem& files = rt.host.Files();
+    LineIndex& index = rt.lineIndex;
+    IndexLines(files, index, path, status);
+    ReadResult result;
+    const size_t lines = index.Lines();
+    if (lineNumber < 1 || static_cast<size_t>(lineNumber) > lines) {
+        result.atEnd = index.endAfterLast;
+        return result;
+    }
+    const uint64_t begin = index.starts[lineNumber - 1];
+    const uint64_t end = index.starts[lineNumber];
+    if (index.holdsBytes) {
+        result.text = WithoutLineEnd(index.bytes.substr(begin, end - begin));
+    } else {
+        std::unique_ptr<InputFile> in = OpenOrThrow(files, path, begin);
+        std::string bytes(static_cast<size_t>(end - begin), '\0');
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const size_t n = in->Read(bytes.data() + got, bytes.size() - got);
+            if (n == 0) break;
+            got += n;
+        }
+        bytes.resize(got);
+        result.text = WithoutLineEnd(std::move(bytes));
+    }
+    result.atEnd = static_cast<size_t>(lineNumber) == lines && index.endAfterLast;
+    return result;
+}
+
+// Command 47: "variable=file|options".
+Flow ReadTextCommand(CommandContext& ctx) {
+    Runtime& rt = ctx.rt;
+    FileSystem& files = rt.host.Files();
+    std::string path = ctx.text;
+    const std::string name = TakeResultVariable(path);
+    const std::string options = TakeOptions(path);
+    try {
+        path = LocateFile(rt, path);
+        ReadRequest request;
+        int position = 0;
+        Option option;
+        while (NextOption(options, position, option)) {
+            switch (option.letter) {
+            case 'Z': request.line = OptionInt16(rt, option.value); break;
+            case 'T': request.pattern = option.value; break;
+            case 'O': request.offset = OptionInt32(rt, option.value); break;
+            case 'L': request.length = OptionInt32(rt, option.value); break;
+            default: break;
+            }
+        }
+        const std::optional<FileStatus> status = files.StatusOf(path);
+        if (!status) FailWithPlatformError(files);
+        ReadResult result;
+        if (request.offset > 0 && request.length > 0) {
+            result = ReadBytes(files, path, status->size, request);
+        } else if (!request.pattern.empty()) {
+            result = ReadMatchingLine(files, path, request);
+        } else {
+            result = ReadNumberedLine(rt, path, *status, request.line);
+        }
+        rt.values.endOfFile = result.atEnd;
+        SetVariable(rt, name, result.text);
+    } catch (const TextFileFailure& failure) {
+        SetVariable(rt, name, std::string());
+        ShowFailure(rt, failure.description, kReadHeading);
+    } catch (const Unreadable& failure) {
+        ShowFailure(rt, failure.description, kReadHeading);
+    } catch (const std::bad_alloc&) {
+        ShowFailure(rt, "Nicht gen\xFCgend Arbeitsspeicher.", kReadHeading);
+    }
+    return Flow::Next;
+}
+
+} // namespace
+
+void RegisterTextReadCommand(CommandTable& table) { table.Register(47, &ReadTextCommand); }
+
+} // namespace nudge

@@ -92,6 +92,16 @@ bool ShowErrorMessage(Runtime& rt, const std::string& text, const std::string& h
     return false;
 }
 
+FailureAnswer AskAfterFailure(Runtime& rt, const std::string& text, const std::string& caption) {
+    rt.host.SetNormalMousePointer();
+    const int answer = rt.host.ShowMessage(text, caption, mb::kAbortRetryIgnore | mb::kIconStop);
+    if (answer == mb::kAnswerAbort) {
+        rt.values.abort = true;
+        return FailureAnswer::Abort;
+    }
+    return answer == mb::kAnswerRetry ? FailureAnswer::Retry : FailureAnswer::Ignore;
+}
+
 void RegisterMessageCommands(CommandTable& table) {
     table.Register(3, &MessageBoxCommand);
     table.Register(10, &InputBoxCommand);

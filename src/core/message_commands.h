@@ -26,6 +26,13 @@ MessageOptions ParseMessageOptions(std::string& text, std::string& caption);
 // pending. Abort ends the program.
 bool ShowErrorMessage(Runtime& rt, const std::string& text, const std::string& heading, int16_t mode);
 
+// The answer to the failure message of a step that can be tried again.
+enum class FailureAnswer { Abort, Retry, Ignore };
+// The text under `caption` with the error icon and Abort, Retry and Ignore, for a command that
+// works through many entries: Abort sets the run's abort flag (the command ends and the script
+// stops after it), Retry tries the entry again, Ignore goes on with the next one.
+FailureAnswer AskAfterFailure(Runtime& rt, const std::string& text, const std::string& caption);
+
 namespace input_flags {
 inline constexpr uint16_t kReportCancel = 1;  // a cancel gives kInputCancelled
 inline constexpr uint16_t kAcceptEmpty = 2;   // an empty entry replaces the value

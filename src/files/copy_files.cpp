@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/execute.h"
+#include "core/message_commands.h"
 #include "core/path_text.h"
 #include "core/runtime.h"
 #include "core/text.h"
@@ -32,24 +33,6 @@ struct CopyRequest {
 };
 
 bool HasWildcard(const std::string& pattern) { return pattern.find_first_of("*?") != std::string::npos; }
-
-bool IsDirectory(FileSystem& files, const std::string& path) {
-    const std::optional<FileStatus> status = files.StatusOf(path);
-    return status && (status->attributes & attr::kDirectory) != 0;
-}
-
-// The answer of a failure message as the copy loop acts on it.
-enum class Answer { Abort, Retry, Ignore };
-
-Answer AskAfterFailure(Runtime& rt, const std::string& text, const std::string& caption) {
-    rt.host.SetNormalMousePointer();
-    const int answer = rt.host.ShowMessage(text, caption, mb::kAbortRetryIgnore | mb::kIconStop);
-    if (answer == mb::kAnswerAbort) {
-        rt.values.abort = true;
-        return Answer::Abort;
-    }
-    return answer == mb::kAnswerRetry ? Answer::Retry : Answer::Ignore;
-}
 
 // A name in `directory` that nothing there uses yet, for a copy on its way to its place.
 std::string UnusedName(FileSystem& files, const std::string& directory) {
@@ -145,15 +128,15 @@ bool CopyDirectoryFiles(Runtime& rt, const CopyRequest& request, const std::stri
     });
 
     // The destination is created even when nothing matched, so R rebuilds the whole tree.
-    if (!IsDirectory(files, targetDir)) {
+    if (!IsExistingDirectory(files, targetDir)) {
         for (;;) {
             FileError error;
             if (CreateDirectoryPath(rt, targetDir, &error)) break;
             if (!rt.values.errorMessages) return true;
-            const Answer answer = AskAfterFailure(rt, targetDir + "\r\n" + error.text,
+            const FailureAnswer answer = AskAfterFailure(rt, targetDir + "\r\n" + error.text,
                                                   "Fehler beim Anlegen des Verzeichnisses!");
-            if (answer == Answer::Abort) return false;
-            if (answer == Answer::Ignore) break;
+            if (answer == FailureAnswer::Abort) return false;
+            if (answer == FailureAnswer::Ignore) break;
         }
     }
 
@@ -197,10 +180,10 @@ bool CopyDirectoryFiles(Runtime& rt, const CopyRequest& request, const std::stri
                 break;
             }
             if (!rt.values.errorMessages) break;
-            const Answer answer =
+            const FailureAnswer answer =
                 AskAfterFailure(rt, sourcePath + " => " + targetPath + "\r\n" + failure, "Fehler beim Kopieren!");
-            if (answer == Answer::Abort) return false;
-            if (answer == Answer::Ignore) break;
+            if (answer == FailureAnswer::Abort) return false;
+            if (answer == FailureAnswer::Ignore) break;
         }
         // Let the status window's cancel button and the script's events act between files.
         PumpNow(rt);
@@ -284,7 +267,7 @@ CopySource ResolveCopySource(Runtime& rt, const std::string& entry, const std::s
     const size_t cut = entry.rfind('\\');
     if (cut == std::string::npos) return {previousDirectory, entry};
     CopySource source{entry.substr(0, cut + 1), entry.substr(cut + 1)};
-    if (!source.pattern.empty() && !HasWildcard(source.pattern) && IsDirectory(rt.host.Files(), entry)) {
+    if (!source.pattern.empty() && !HasWildcard(source.pattern) && IsExistingDirectory(rt.host.Files(), entry)) {
         return {entry + "\\", ""};
     }
     return source;

@@ -9,11 +9,6 @@
 namespace nudge {
 namespace {
 
-bool IsDirectory(FileSystem& files, const std::string& path) {
-    const std::optional<FileStatus> status = files.StatusOf(path);
-    return status && (status->attributes & attr::kDirectory) != 0;
-}
-
 // Where the first level that can be created begins: after "X:\", after the share of a network
 // path ("\\SRV\SHARE\"; neither the server nor the share can be created), after a leading "\",
 // or at the start of a relative path. std::string::npos when nothing can be created at all.
@@ -97,13 +92,13 @@ bool CreateDirectoryPath(Runtime& rt, const std::string& path, FileError* error)
                 passedOver = reason;
                 continue;
             }
-            if (IsDirectory(files, level)) continue;
+            if (IsExistingDirectory(files, level)) continue;
             return fail(reason);
         }
     }
     // Passed-over levels (a missing drive or share, a file in the way) leave the path missing:
     // that is a failure, not a success.
-    if (!IsDirectory(files, full)) {
+    if (!IsExistingDirectory(files, full)) {
         return fail(passedOver.kind != FileFailure::None ? passedOver : files.LastError());
     }
     rt.host.SetNormalMousePointer();

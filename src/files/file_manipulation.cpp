@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/execute.h"
+#include "core/message_commands.h"
 #include "core/path_text.h"
 #include "core/runtime.h"
 #include "files/listing.h"
@@ -75,10 +76,7 @@ Flow FileManipulationCommand(CommandContext& ctx) {
     }
 
     FileSystem& files = rt.host.Files();
-    std::vector<DirectoryEntry> matches;
-    for (DirectoryEntry& entry : ListMatchingEntries(files, path, listmask::kEverything)) {
-        if (entry.name.empty() || entry.name[0] != '.') matches.push_back(std::move(entry));
-    }
+    const std::vector<DirectoryEntry> matches = ListAllMatches(files, path);
     if (!request.newName.empty() && matches.size() >= 2) {
         if (rt.values.errorMessages) {
             rt.host.ShowMessage("Es k\xF6nnen nicht mehrere Dateien den selben Namen bekommen!", "Fehler",
@@ -91,14 +89,10 @@ Flow FileManipulationCommand(CommandContext& ctx) {
     for (const DirectoryEntry& entry : matches) {
         const std::string full = directory + entry.name;
         while (!ApplyTo(files, request, directory, full, IsDirectory(entry)) && rt.values.errorMessages) {
-            const int answer = rt.host.ShowMessage(full + "\r\n" + files.LastError().text,
-                                                   "Fehler bei Dateimanipulation!",
-                                                   mb::kAbortRetryIgnore | mb::kIconStop);
-            if (answer == mb::kAnswerAbort) {
-                rt.values.abort = true;
-                return Flow::Next;
-            }
-            if (answer != mb::kAnswerRetry) break;
+            const FailureAnswer answer =
+                AskAfterFailure(rt, full + "\r\n" + files.LastError().text, "Fehler bei Dateimanipulation!");
+            if (answer == FailureAnswer::Abort) return Flow::Next;
+            if (answer == FailureAnswer::Ignore) break;
         }
         PumpNow(rt);
         if (rt.values.abort) break;

@@ -1,5 +1,7 @@
 #include "files/listing.h"
 
+#include <optional>
+
 #include "core/path_text.h"
 
 namespace nudge {
@@ -42,13 +44,21 @@ std::vector<std::string> ListSubdirectories(FileSystem& files, const std::string
     return out;
 }
 
-std::vector<DirectoryEntry> ListAllEntries(FileSystem& files, const std::string& directory) {
+std::vector<DirectoryEntry> ListAllMatches(FileSystem& files, const std::string& pattern) {
     std::vector<DirectoryEntry> out;
-    for (DirectoryEntry& entry :
-         ListMatchingEntries(files, EnsureTrailingBackslash(directory) + "*.*", listmask::kEverything)) {
+    for (DirectoryEntry& entry : ListMatchingEntries(files, pattern, listmask::kEverything)) {
         if (!StartsWithDot(entry.name)) out.push_back(std::move(entry));
     }
     return out;
+}
+
+std::vector<DirectoryEntry> ListAllEntries(FileSystem& files, const std::string& directory) {
+    return ListAllMatches(files, EnsureTrailingBackslash(directory) + "*.*");
+}
+
+bool IsExistingDirectory(FileSystem& files, const std::string& path) {
+    const std::optional<FileStatus> status = files.StatusOf(path);
+    return status && (status->attributes & attr::kDirectory) != 0;
 }
 
 } // namespace nudge

@@ -37,8 +37,14 @@ std::vector<DirectoryEntry> ListCopyableFiles(FileSystem& files, const std::stri
 // not system, names not beginning with ".", in the platform's order.
 std::vector<std::string> ListSubdirectories(FileSystem& files, const std::string& directory);
 
-// Every entry of `directory` (files and directories, hidden and system ones included) except
-// names beginning with "."; for removing a tree.
+// Every entry matching `pattern` (files and directories, hidden and system ones included)
+// except names beginning with "."; for changing or removing whatever a path names.
+std::vector<DirectoryEntry> ListAllMatches(FileSystem& files, const std::string& pattern);
+
+// ListAllMatches of every entry of `directory`; for removing a tree.
 std::vector<DirectoryEntry> ListAllEntries(FileSystem& files, const std::string& directory);
+
+// True when `path` names an existing directory.
+bool IsExistingDirectory(FileSystem& files, const std::string& path);
 
 } // namespace nudge

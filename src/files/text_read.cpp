@@ -7,8 +7,8 @@
 #include "core/runtime.h"
 #include "core/text.h"
 #include "core/wildcard.h"
-#include "files/line_reader.h"
 #include "files/text_file_failure.h"
+#include "start/byte_reader.h"
 #include "start/locate_file.h"
 #include "vars/params.h"
 #include "vars/variable_table.h"
@@ -52,15 +52,10 @@ ReadResult ReadBytes(FileSystem& files, const std::string& path, uint64_t size, 
     const auto offset = static_cast<uint64_t>(request.offset);
     if (offset > size) FailTextCommand("Die Leseposition liegt hinter dem Ende der Datei.");
     const uint64_t length = std::min<uint64_t>(static_cast<uint64_t>(request.length), size - offset + 1);
-    std::unique_ptr<InputFile> in = OpenOrThrow(files, path, offset - 1);
+    ByteReader reader(OpenOrThrow(files, path, offset - 1), offset - 1);
     ReadResult result;
     result.text.resize(static_cast<size_t>(length));
-    size_t got = 0;
-    while (got < result.text.size()) {
-        const size_t n = in->Read(result.text.data() + got, result.text.size() - got);
-        if (n == 0) break;
-        got += n;
-    }
+    const size_t got = reader.Read(result.text.data(), result.text.size());
     result.text.resize(got);
     result.atEnd = offset - 1 + got >= size;
     return result;
@@ -69,13 +64,12 @@ ReadResult ReadBytes(FileSystem& files, const std::string& path, uint64_t size, 
 // Line mode with a pattern: the lines are read from the first until line Z or a line that
 // matches, at most kMaxLinesRead of them.
 ReadResult ReadMatchingLine(FileSystem& files, const std::string& path, const ReadRequest& request) {
-    std::unique_ptr<InputFile> in = OpenOrThrow(files, path, 0);
-    LineReader reader(*in);
+    ByteReader reader(OpenOrThrow(files, path, 0), 0);
     const std::string upperPattern = UpperCase(request.pattern);
     ReadResult result;
     std::string line;
     LineEnding ending = LineEnding::kNone;
-    for (int number = 1; number <= kMaxLinesRead && reader.Next(line, ending); ++number) {
+    for (int number = 1; number <= kMaxLinesRead && reader.ReadLine(line, &ending); ++number) {
         if (number == request.line || MatchesPattern(UpperCase(line), upperPattern)) {
             result.text = std::move(line);
             break;
@@ -100,16 +94,15 @@ void IndexLines(FileSystem& files, LineIndex& index, const std::string& path, co
         return;
     }
     index.Clear();
-    std::unique_ptr<InputFile> in = OpenOrThrow(files, path, 0);
-    LineReader reader(*in);
+    ByteReader reader(OpenOrThrow(files, path, 0), 0);
     LineIndex fresh;
     fresh.starts.push_back(0);
     fresh.holdsBytes = true;
     std::string line;
     LineEnding ending = LineEnding::kNone;
-    while (fresh.Lines() < static_cast<size_t>(kMaxLinesRead) && reader.Next(line, ending)) {
-        fresh.starts.push_back(reader.Offset());
-        if (fresh.holdsBytes && reader.Offset() <= kHeldBytesLimit) {
+    while (fresh.Lines() < static_cast<size_t>(kMaxLinesRead) && reader.ReadLine(line, &ending)) {
+        fresh.starts.push_back(reader.Position());
+        if (fresh.holdsBytes && reader.Position() <= kHeldBytesLimit) {
             fresh.bytes += line;
             fresh.bytes += LineEndingBytes(ending);
         } else if (fresh.holdsBytes) {
@@ -151,15 +144,9 @@ ReadResult ReadNumberedLine(Runtime& rt, const std::string& path, const FileStat
     if (index.holdsBytes) {
         result.text = WithoutLineEnd(index.bytes.substr(begin, end - begin));
     } else {
-        std::unique_ptr<InputFile> in = OpenOrThrow(files, path, begin);
+        ByteReader reader(OpenOrThrow(files, path, begin), begin);
         std::string bytes(static_cast<size_t>(end - begin), '\0');
-        size_t got = 0;
-        while (got < bytes.size()) {
-            const size_t n = in->Read(bytes.data() + got, bytes.size() - got);
-            if (n == 0) break;
-            got += n;
-        }
-        bytes.resize(got);
+        bytes.resize(reader.Read(bytes.data(), bytes.size()));
         result.text = WithoutLineEnd(std::move(bytes));
     }
     result.atEnd = static_cast<size_t>(lineNumber) == lines && index.endAfterLast;

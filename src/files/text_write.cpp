@@ -8,8 +8,8 @@
 #include "core/runtime.h"
 #include "core/text.h"
 #include "core/wildcard.h"
-#include "files/line_reader.h"
 #include "files/text_file_failure.h"
+#include "start/byte_reader.h"
 #include "vars/params.h"
 
 namespace nudge {
@@ -149,13 +149,13 @@ void EditLines(FileSystem& files, const WriteRequest& request, const FileStatus&
     };
 
     ChunkWriter writer(*out);
-    LineReader reader(*in);
+    ByteReader reader(std::move(in), 0);
     std::string line;
     LineEnding ending = LineEnding::kNone;
     LineEnding lastEnding = LineEnding::kCrLf;
     int64_t number = 0;
     bool edited = false;
-    while (writer.Ok() && reader.Next(line, ending)) {
+    while (writer.Ok() && reader.ReadLine(line, &ending)) {
         ++number;
         lastEnding = ending;
         if (edited || !isTarget(number, line)) {
@@ -188,7 +188,7 @@ void EditLines(FileSystem& files, const WriteRequest& request, const FileStatus&
     }
     if (!writer.Ok()) FailTextCommand(writeFailed);
     // A read that stops before the end the file had is a read error, not the file's end.
-    if (reader.Offset() < status.size) FailTextCommand("Die Datei " + request.path + " konnte nicht vollst\xE4ndig gelesen werden.");
+    if (reader.Position() < status.size) FailTextCommand("Die Datei " + request.path + " konnte nicht vollst\xE4ndig gelesen werden.");
     if (!edited && request.line != 0 && number + 1 == request.line) {
         if (lastEnding == LineEnding::kNone) writer.Put(kCrLf);
         writer.Put(request.text);
@@ -198,7 +198,7 @@ void EditLines(FileSystem& files, const WriteRequest& request, const FileStatus&
     if (!writer.Finish()) FailTextCommand(writeFailed);
     // Both files are closed before the temporary one takes the original's place.
     out.reset();
-    in.reset();
+    reader.Close();
     if (!edited) return;  // the guard removes the unchanged copy
     if (!files.Replace(tempPath, request.path)) FailWithPlatformError(files);
     guard.armed = false;

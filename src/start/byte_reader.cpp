@@ -9,6 +9,15 @@ namespace {
 constexpr size_t kBufferSize = 64 * 1024;
 }
 
+std::string_view LineEndingBytes(LineEnding ending) {
+    switch (ending) {
+    case LineEnding::kCr: return "\r";
+    case LineEnding::kCrLf: return "\r\n";
+    case LineEnding::kNone: break;
+    }
+    return {};
+}
+
 ByteReader::ByteReader(std::unique_ptr<InputFile> file, uint64_t startOffset)
     : file_(std::move(file)), buffer_(kBufferSize), position_(startOffset) {}
 
@@ -21,8 +30,14 @@ bool ByteReader::Fill() {
 
 bool ByteReader::AtEnd() { return !Fill(); }
 
-bool ByteReader::ReadLine(std::string& line) {
+void ByteReader::Close() {
+    file_.reset();
+    begin_ = end_ = 0;
+}
+
+bool ByteReader::ReadLine(std::string& line, LineEnding* ending) {
     line.clear();
+    if (ending != nullptr) *ending = LineEnding::kNone;
     if (!Fill()) return false;
     while (Fill()) {
         const char* start = buffer_.data() + begin_;
@@ -37,10 +52,13 @@ bool ByteReader::ReadLine(std::string& line) {
         line.append(start, taken);
         begin_ += taken + 1;
         position_ += taken + 1;
+        LineEnding end = LineEnding::kCr;
         if (Fill() && buffer_[begin_] == '\n') {
             ++begin_;
             ++position_;
+            end = LineEnding::kCrLf;
         }
+        if (ending != nullptr) *ending = end;
         return true;
     }
     return true;

@@ -41,6 +41,16 @@ private:
     UniqueFile file_;
 };
 
+// Windows refuses to copy or rename over a read-only file; Wine run by the superuser does not,
+// because it keeps read-only as a permission bit the superuser is not held to. So the refusal
+// is made here: true (with "access denied" as the last error) for an existing read-only file.
+bool IsReadOnlyFile(const std::wstring& path) {
+    const DWORD existing = ::GetFileAttributesW(path.c_str());
+    if (existing == INVALID_FILE_ATTRIBUTES || (existing & FILE_ATTRIBUTE_READONLY) == 0) return false;
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return true;
+}
+
 std::string DirectoryFrom(UINT (*query)(LPWSTR, UINT)) {
     // The script world's buffer holds 200 characters; a longer directory is not used.
     wchar_t buffer[200];
@@ -271,13 +281,7 @@ bool Win32Files::SetAttributes(const std::string& path, uint32_t attributes) {
 
 bool Win32Files::CopyFile(const std::string& from, const std::string& to) {
     const std::wstring target = Widen(to);
-    // Windows refuses to replace a read-only file; Wine run by the superuser would replace it,
-    // because it keeps read-only as a permission bit that the superuser is not held to.
-    const DWORD existing = ::GetFileAttributesW(target.c_str());
-    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY) != 0) {
-        ::SetLastError(ERROR_ACCESS_DENIED);
-        return Failed();
-    }
+    if (IsReadOnlyFile(target)) return Failed();
     return ::CopyFileW(Widen(from).c_str(), target.c_str(), FALSE) != 0 || Failed();
 }
 
@@ -287,12 +291,7 @@ bool Win32Files::Rename(const std::string& from, const std::string& to) {
 
 bool Win32Files::Replace(const std::string& replacement, const std::string& target) {
     const std::wstring to = Widen(target);
-    // Windows refuses to rename over a read-only file; Wine does not, so the refusal is ours.
-    const DWORD existing = ::GetFileAttributesW(to.c_str());
-    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY) != 0) {
-        ::SetLastError(ERROR_ACCESS_DENIED);
-        return Failed();
-    }
+    if (IsReadOnlyFile(to)) return Failed();
     // One rename over the old file: the directory entry switches from the old content to the
     // new one, and WRITE_THROUGH returns only when the switch is on the disk.
     return ::MoveFileExW(Widen(replacement).c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=

@@ -18,4 +18,8 @@ void Runtime::ResetRunWideValues() {
     macroTable.clear();
 }
 
+void CheckValueLength(const Runtime& rt, size_t length) {
+    if (length > rt.maxValueLength) throw ScriptError{kOutOfMemoryText};
+}
+
 } // namespace nudge

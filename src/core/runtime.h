@@ -12,6 +12,7 @@
 
 #include "core/command_table.h"
 #include "core/host.h"
+#include "core/limits.h"
 #include "core/random.h"
 #include "core/run_values.h"
 #include "core/statement.h"
@@ -65,6 +66,8 @@ public:
     // (the system's text for a failing platform call).
     bool errorPending = false;
     std::string errorText;
+    // The longest value a statement may make (kMaxValueLength; tests set a smaller one).
+    size_t maxValueLength = kMaxValueLength;
     uint32_t randomSeed = 0;
 
     // Set while RaiseEvent runs a handler.
@@ -118,5 +121,9 @@ public:
     // Puts every run-wide value back to its value after a fresh run.
     void ResetRunWideValues();
 };
+
+// Throws ScriptError with kOutOfMemoryText when a value of `length` characters would pass the
+// run's bound; called before such a value is built, so the memory is never taken.
+void CheckValueLength(const Runtime& rt, size_t length);
 
 } // namespace nudge

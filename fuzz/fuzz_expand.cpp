@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes through the expansion of references, with variables that refer to
-// themselves and to each other, and checks that it ends with a bounded text.
+// themselves and to each other, and checks that it ends with a text within the longest value.
 //
 // Input layout: up to the first NUL byte, the value of variable "V"; the rest is the text.
 
@@ -25,9 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nudge::SetVariable(rt, "I", "1");
     nudge::SetVariable(rt, "N1", "[V]");
     nudge::SetVariable(rt, "R$", "[V]");
+    // A small longest value, so that runaway inputs end quickly.
+    rt.maxValueLength = 1 << 20;
     std::string text = cut == std::string::npos ? input : input.substr(cut + 1);
-    nudge::ExpandText(rt, text);
-    // Each step inserts at most one value, so the text ends within one value of its bound.
-    if (text.size() > nudge::kMaxExpandedLength + size + 64) std::abort();
+    try {
+        nudge::ExpandText(rt, text);
+    } catch (const nudge::ScriptError&) {
+        // The text would have passed the longest value: the expansion stopped in time.
+    }
+    if (text.size() > rt.maxValueLength) std::abort();
     return 0;
 }

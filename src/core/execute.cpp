@@ -31,6 +31,23 @@ Flow Dispatch(Runtime& rt, ExecutionFrame& frame, CommandCode code, std::string&
     }
 }
 
+// Expands a statement's text and turns its line-break marks into line breaks. A text that would
+// grow beyond the longest value fails like a failing step: the command does not run.
+bool PrepareText(Runtime& rt, std::string& text) {
+    try {
+        ExpandText(rt, text);
+        const size_t marks = CountOccurrences(text, std::string_view(&kPilcrow, 1));
+        if (marks == 0) return true;
+        CheckValueLength(rt, text.size() + marks);
+        text = ReplaceAll(text, std::string_view(&kPilcrow, 1), kCrLf);
+        return true;
+    } catch (const ScriptError& e) {
+        rt.errorPending = true;
+        rt.errorText = e.what;
+        return false;
+    }
+}
+
 // Commands 24 and 49 stop the run when they return with an error still pending.
 bool StopsOnPendingError(CommandCode code) { return code == 24 || code == 49; }
 
@@ -56,7 +73,6 @@ void ExecuteStatements(Runtime& rt, int start, int16_t& mode) {
     }
 
     ExecutionFrame frame{start, static_cast<int>(rt.statements.size()) - 1, mode, 0, 0, {}, 0};
-    const std::string lineBreak(1, kPilcrow);
     // The text handed to the handlers; one buffer for the whole run, so that statements do not
     // each allocate their own copy.
     std::string text;
@@ -75,12 +91,10 @@ void ExecuteStatements(Runtime& rt, int start, int16_t& mode) {
             const CommandCode code = st.code;
             if (code != 1 && !st.Disabled()) {
                 text.assign(st.text);
-                if (code != 22) {
-                    ExpandText(rt, text);
-                    if (text.find(kPilcrow) != std::string::npos) text = ReplaceAll(text, lineBreak, kCrLf);
+                if (code == 22 || PrepareText(rt, text)) {
+                    rt.trace.Record(frame.current, code, text);
+                    flow = Dispatch(rt, frame, code, text);
                 }
-                rt.trace.Record(frame.current, code, text);
-                flow = Dispatch(rt, frame, code, text);
                 if (flow == Flow::Next && rt.errorPending && StopsOnPendingError(code)) flow = Flow::Stop;
             }
         }

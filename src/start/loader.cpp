@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
+#include "core/cp1252.h"
 #include "core/runtime.h"
 #include "core/text.h"
 #include "start/scramble.h"
@@ -95,6 +97,30 @@ void TrimTrailingEmptyStatements(StatementTable& table) {
     table.resize(last + 1);
 }
 
+enum class TextEncoding { kCp1252, kUtf8, kUtf16 };
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// How the script's text is stored, from its first bytes. Scripts are Windows-1252; an editor
+// that saves UTF-8 puts a byte-order mark in front, one that saves UTF-16 a mark of its own or
+// a NUL in every second byte, which no Windows-1252 script has at its start.
+TextEncoding SniffEncoding(InputFile& file) {
+    char head[3] = {};
+    size_t got = 0;
+    while (got < sizeof head) {
+        const size_t n = file.Read(head + got, sizeof head - got);
+        if (n == 0) break;
+        got += n;
+    }
+    const std::string_view bytes(head, got);
+    if (bytes == kUtf8Mark) return TextEncoding::kUtf8;
+    if (bytes.size() >= 2) {
+        if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") return TextEncoding::kUtf16;
+        if ((bytes[0] == '\0') != (bytes[1] == '\0')) return TextEncoding::kUtf16;
+    }
+    return TextEncoding::kCp1252;
+}
+
 } // namespace
 
 void ConvertLegacyStatement(Statement& statement) {
@@ -132,7 +158,21 @@ bool LoadScript(Runtime& rt, const std::string& name, int32_t start) {
         rt.host.ShowMessage(error, "Fehler beim Laden!", mb::kIconStop);
         return false;
     }
-    ByteReader reader(std::move(file), offset);
+    const TextEncoding encoding = SniffEncoding(*file);
+    if (encoding == TextEncoding::kUtf16) {
+        rt.host.ShowMessage("Skript\r\n" + name + "\r\nist als Unicode (UTF-16) gespeichert und kann nicht gelesen werden.\r\n"
+                            "Bitte als ANSI-Text (Windows-1252) speichern.",
+                            "Ladefehler", mb::kIconExclamation);
+        return false;
+    }
+    // The sniffing read the first bytes; the text starts behind a UTF-8 byte-order mark.
+    const uint64_t textStart = offset + (encoding == TextEncoding::kUtf8 ? kUtf8Mark.size() : 0);
+    file = rt.host.Files().OpenRead(path, textStart, error);
+    if (!file) {
+        rt.host.ShowMessage(error, "Fehler beim Laden!", mb::kIconStop);
+        return false;
+    }
+    ByteReader reader(std::move(file), textStart);
 
     rt.header = ScriptHeader{};
     rt.header.path = path;
@@ -143,7 +183,11 @@ bool LoadScript(Runtime& rt, const std::string& name, int32_t start) {
 
     bool sawEmptyLine = false;
     std::string line;
+    std::string decoded;
+    int lineNumber = 0;
+    const size_t statementsBefore = rt.statements.size();
     while (reader.ReadLine(line)) {
+        ++lineNumber;
         if (line.empty()) {
             sawEmptyLine = true;
             break;
@@ -152,6 +196,18 @@ bool LoadScript(Runtime& rt, const std::string& name, int32_t start) {
             // The table is full. The rest of the script text is passed over up to its empty
             // line, so that the embedded files behind it are still found where they are.
             continue;
+        }
+        if (encoding == TextEncoding::kUtf8) {
+            // Run nothing rather than a statement with garbled names and paths.
+            if (!Utf8ToCp1252(line, decoded)) {
+                rt.statements.resize(statementsBefore);
+                rt.host.ShowMessage("Skript\r\n" + name + "\r\nZeile " + std::to_string(lineNumber) +
+                                        " ist kein g\xFCltiges UTF-8 oder enth\xE4lt Zeichen, die es in "
+                                        "Windows-1252 nicht gibt.",
+                                    "Ladefehler", mb::kIconExclamation);
+                return false;
+            }
+            line.swap(decoded);
         }
         UnscrambleLine(line);
         if (ApplyHeaderLine(line, fx)) continue;

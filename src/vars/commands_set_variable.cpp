@@ -31,7 +31,11 @@ Flow SetVariableCommand(CommandContext& ctx) {
 
     if (name.empty() || name.back() != '$') {
         ExpandText(rt, value);
-        value = ReplaceAll(value, std::string(1, kPilcrow), kCrLf);
+        const std::string_view mark(&kPilcrow, 1);
+        if (const size_t marks = CountOccurrences(value, mark); marks > 0) {
+            CheckValueLength(rt, value.size() + marks);
+            value = ReplaceAll(value, mark, kCrLf);
+        }
     }
 
     const auto has = [&options](char letter) { return HasOption(options, letter); };
@@ -45,6 +49,7 @@ Flow SetVariableCommand(CommandContext& ctx) {
     if (has('A')) {
         std::string current = "[" + name + "]";
         ExpandText(rt, current);
+        CheckValueLength(rt, current.size() + value.size());
         value = current + value;
     }
     if (has('P')) value = SplitDirectoryAndName(value).directory;

@@ -63,17 +63,18 @@ int64_t SearchPosition(const std::string& text, const std::string& search) {
 
 // The n-th field (from 1) of the text, fields separated by the separator (exact case). Empty
 // fields between two separators count; a number beyond the last field gives the empty text.
-// Each skipped field consumes at least one separator, so the loop ends with the text whatever n
-// is. An empty separator is never found (as in TakeField): the first field is then the whole
-// text and every later one is empty.
+// The search walks the text once, so the last field of a long text costs no more than one pass.
+// An empty separator is never found (as in TakeField): the first field is then the whole text
+// and every later one is empty.
 std::string NthField(const std::string& text, const std::string& separator, int64_t n) {
-    std::string rest = text;
+    size_t start = 0;
     for (int64_t skipped = 1; skipped < n; ++skipped) {
-        if (separator.empty() || rest.find(separator) == std::string::npos) return {};
-        TakeField(rest, separator);
+        const size_t at = separator.empty() ? std::string::npos : text.find(separator, start);
+        if (at == std::string::npos) return {};
+        start = at + separator.size();
     }
-    const size_t end = separator.empty() ? std::string::npos : rest.find(separator);
-    return rest.substr(0, end);
+    const size_t end = separator.empty() ? std::string::npos : text.find(separator, start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 } // namespace
@@ -119,7 +120,19 @@ Flow StringFunctionCommand(CommandContext& ctx) {
             result = std::to_string(SearchPosition(text, search));
             break;
         case 'E':
-            result = searched ? ReplaceAll(text, search, option.value) : text;
+            if (searched) {
+                const size_t count = CountOccurrences(text, search);
+                // The new length, checked before the text is built: a short search text replaced
+                // by a long one can multiply a text's length.
+                if (count > 0 && option.value.size() > search.size()) {
+                    const size_t growth = option.value.size() - search.size();
+                    if (growth > rt.maxValueLength / count) throw ScriptError{kOutOfMemoryText};
+                    CheckValueLength(rt, text.size() + count * growth);
+                }
+                result = ReplaceAll(text, search, option.value);
+            } else {
+                result = text;
+            }
             break;
         case 'T':
             separator = option.value.empty() ? " " : option.value;

@@ -9,15 +9,19 @@ namespace nudge {
 
 class Runtime;
 
-// A value that refers to itself would expand for ever. One expansion therefore replaces at
-// most this many references, and stops once the text has grown beyond kMaxExpandedLength
-// characters; whatever is left then stays as it stands.
-inline constexpr int kMaxReferencesPerText = 20000;
-inline constexpr size_t kMaxExpandedLength = 65536;
+// A value that refers to itself would expand for ever. What bounds the expansion is what the
+// inserted values bring into the text, not its length: once the values inserted without "$"
+// have brought more than kMaxRescannedReferences references or kMaxRescannedCharacters
+// characters that are scanned again, the expansion stops and whatever is left stays as it
+// stands. References written in the text itself are always expanded, however many.
+inline constexpr size_t kMaxRescannedReferences = 20000;
+inline constexpr size_t kMaxRescannedCharacters = 64u * 1024u * 1024u;
 
 // Replaces the references of a text by their values, innermost first; a value inserted without
-// "$" is scanned again, so "[Name[i]]" reads an indexed variable. Never fails: unknown
-// variables give "", failing system names their own name, unmatched brackets stay.
+// "$" is scanned again, so "[Name[i]]" reads an indexed variable. Unknown variables give "",
+// failing system names their own name, unmatched brackets stay. Fails (ScriptError with
+// kOutOfMemoryText, the text as far as it got) only when the text would grow beyond the run's
+// longest value.
 void ExpandText(Runtime& rt, std::string& text);
 std::string ExpandText(Runtime& rt, const std::string& text);
 

@@ -145,6 +145,13 @@ std::string StripEnclosingQuotes(std::string_view text) {
     return std::string(text);
 }
 
+size_t CountOccurrences(std::string_view text, std::string_view find) {
+    if (find.empty()) return 0;
+    size_t count = 0;
+    for (size_t at = text.find(find); at != std::string_view::npos; at = text.find(find, at + find.size())) ++count;
+    return count;
+}
+
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
     if (find.empty()) return std::string(text);
     std::string out;

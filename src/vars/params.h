@@ -70,5 +70,8 @@ std::string StripEnclosingQuotes(std::string_view text);
 // Replaces every occurrence of find, searched left to right without overlaps and
 // case-sensitively. An empty find leaves the text unchanged.
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
+// How many times ReplaceAll would replace `find`; lets a caller know the result's length
+// before building it.
+size_t CountOccurrences(std::string_view text, std::string_view find);
 
 } // namespace nudge

@@ -40,6 +40,7 @@ std::string GetVariable(Runtime& rt, std::string_view name) {
 }
 
 void SetVariable(Runtime& rt, std::string_view name, std::string value) {
+    CheckValueLength(rt, value.size());
     const std::string upper = UpperCase(Trim(name));
     if (rt.names.OfferToSettable(rt, upper, value)) return;
     rt.variables.Set(upper, std::move(value));

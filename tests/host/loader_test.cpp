@@ -326,5 +326,48 @@ TEST_F(LoaderTest, ScrambledLinesAreReadLikePlainOnes) {
     EXPECT_TRUE(rt.statements[1].Disabled());
 }
 
+TEST_F(LoaderTest, AUtf8ScriptIsReadAsWindows1252) {
+    // "^Grüße", "3\tHällo €", written as UTF-8 behind its byte-order mark; the embedded file
+    // behind the empty line is raw bytes and stays as it is.
+    const std::string binary = "\xE4\xFF\x00\x80";
+    ASSERT_TRUE(Load("\xEF\xBB\xBF" + Script({"^Gr\xC3\xBC\xC3\x9F" "e", "3\tH\xC3\xA4llo \xE2\x82\xAC"},
+                                               {{"B.BIN", std::string(binary.data(), 4)}})));
+    EXPECT_TRUE(host.shown.empty());
+    EXPECT_EQ(rt.header.title, "Gr\xFC\xDF" "e");
+    ASSERT_EQ(rt.statements.size(), 1u);
+    EXPECT_EQ(rt.statements[0].code, 3);
+    EXPECT_EQ(rt.statements[0].text, "H\xE4llo \x80");
+    ASSERT_EQ(rt.extractedFiles.size(), 2u);
+    EXPECT_EQ(host.files.Bytes(rt.extractedFiles[1]), std::string(binary.data(), 4));
+}
+
+TEST_F(LoaderTest, ScriptsThatCannotBeReadRightShowALoadErrorAndRunNothing) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* inMessage;
+    };
+    const std::string utf16le("\xFF\xFE" "3\0\t\0x\0\r\0\n\0", 12);
+    const std::string utf16be("\xFE\xFF\0" "3\0\t\0x\0\r\0\n", 12);
+    const std::string utf16bare("3\0\t\0x\0\r\0\n\0", 10);
+    const Case cases[] = {
+        {"UTF-16, little end first", utf16le, "UTF-16"},
+        {"UTF-16, big end first", utf16be, "UTF-16"},
+        {"UTF-16 without a mark", utf16bare, "UTF-16"},
+        {"Windows-1252 bytes behind a UTF-8 mark", "\xEF\xBB\xBF" + Script({"3\tok", "3\tH\xE4llo"}), "Zeile 2"},
+        {"a character Windows-1252 lacks", "\xEF\xBB\xBF" + Script({"3\tPfeil \xE2\x86\x92"}), "Zeile 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.shown.clear();
+        rt.statements.clear();
+        EXPECT_FALSE(Load(c.bytes));
+        EXPECT_TRUE(rt.statements.empty());
+        ASSERT_EQ(host.shown.size(), 1u);
+        EXPECT_EQ(host.shown[0].caption, "Ladefehler");
+        EXPECT_NE(host.shown[0].text.find(c.inMessage), std::string::npos) << host.shown[0].text;
+    }
+}
+
 } // namespace
 } // namespace nudge::test

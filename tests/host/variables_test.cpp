@@ -117,12 +117,44 @@ TEST_F(VariablesTest, SelfReferenceEndsWithinBounds) {
     SetVariable(rt, "Doppel", "[Doppel][Doppel]");
     SetVariable(rt, "A", "x[B]");
     SetVariable(rt, "B", "y[A]");
-    for (const std::string text : {"[Z]", "[Doppel]", "[A]"}) {
-        // Stops once the text has grown past its bound or the steps are used up.
-        EXPECT_LE(Expand(text).size(), kMaxExpandedLength + 16) << text;
+    SetVariable(rt, "Gross", "[Gross]" + std::string(1 << 20, 'g'));
+    for (const std::string text : {"[Z]", "[Doppel]", "[A]", "[Gross]"}) {
+        // Each reference a value brings costs one step of a bounded budget; each step inserts
+        // one value, so the text ends within a bounded size.
+        const std::string out = Expand(text);
+        EXPECT_LE(out.size(), kMaxRescannedCharacters + (1 << 20) + 16) << text;
+        EXPECT_NE(out.find(']'), std::string::npos) << text;  // what is left stays unexpanded
     }
     EXPECT_EQ(Expand("[Z]"), "[Z]");
     EXPECT_EQ(Expand(std::string(3000, '[') + "Summe]"), std::string(2999, '[') + "12");
+}
+
+TEST_F(VariablesTest, LongTextsExpandCompletely) {
+    // References written in the text are not bounded by their number or the text's length.
+    std::string many;
+    for (int k = 0; k < 100000; ++k) many += "[i]";
+    EXPECT_EQ(Expand(many), std::string(100000, '2'));
+    const std::string filler(200000, 'f');
+    EXPECT_EQ(Expand(filler + "[Summe]" + filler + "[Name[i]]"), filler + "12" + filler + "Otto");
+    // A long value with references in it is scanned again as a whole.
+    SetVariable(rt, "Vorlage", filler + "[Summe]");
+    EXPECT_EQ(Expand("[Vorlage]"), filler + "12");
+}
+
+TEST_F(VariablesTest, ExpansionBeyondTheLongestValueFails) {
+    rt.maxValueLength = 1000;
+    SetVariable(rt, "Lang", std::string(600, 'l'));
+    EXPECT_EQ(Expand("[Lang]"), std::string(600, 'l'));
+    std::string text = "[Lang][Lang]";
+    try {
+        ExpandText(rt, text);
+        ADD_FAILURE() << "no failure";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(e.what, kOutOfMemoryText);
+    }
+    EXPECT_LE(text.size(), rt.maxValueLength);
+    EXPECT_THROW(SetVariable(rt, "Lang", std::string(1001, 'l')), ScriptError);
+    EXPECT_EQ(GetVariable(rt, "Lang"), std::string(600, 'l'));  // a failed store keeps the value
 }
 
 TEST_F(VariablesTest, SetAndGetVariable) {

@@ -102,10 +102,10 @@ enum class TextEncoding { kCp1252, kUtf8, kUtf16 };
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // How the script's text is stored, from its first bytes. Scripts are Windows-1252; an editor
-// that saves UTF-8 puts a byte-order mark in front, one that saves UTF-16 a mark of its own or
-// a NUL in every second byte, which no Windows-1252 script has at its start.
+// that saves UTF-8 puts a byte-order mark in front, one that saves UTF-16 a mark of its own.
+// UTF-16 without a mark shows as a NUL in every second byte, which no Windows-1252 script has.
 TextEncoding SniffEncoding(InputFile& file) {
-    char head[3] = {};
+    char head[8] = {};
     size_t got = 0;
     while (got < sizeof head) {
         const size_t n = file.Read(head + got, sizeof head - got);
@@ -113,10 +113,16 @@ TextEncoding SniffEncoding(InputFile& file) {
         got += n;
     }
     const std::string_view bytes(head, got);
-    if (bytes == kUtf8Mark) return TextEncoding::kUtf8;
-    if (bytes.size() >= 2) {
-        if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") return TextEncoding::kUtf16;
-        if ((bytes[0] == '\0') != (bytes[1] == '\0')) return TextEncoding::kUtf16;
+    if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark) return TextEncoding::kUtf8;
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") return TextEncoding::kUtf16;
+    if (bytes.size() >= 4) {
+        bool littleEnd = true;  // text, NUL, text, NUL...
+        bool bigEnd = true;     // NUL, text, NUL, text...
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            littleEnd = littleEnd && bytes[i] != '\0' && bytes[i + 1] == '\0';
+            bigEnd = bigEnd && bytes[i] == '\0' && bytes[i + 1] != '\0';
+        }
+        if (littleEnd || bigEnd) return TextEncoding::kUtf16;
     }
     return TextEncoding::kCp1252;
 }

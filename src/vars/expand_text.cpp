@@ -111,26 +111,26 @@ void ExpandText(Runtime& rt, std::string& text) {
                 if (auto formatted = FormatValue(value, format, rt.locale)) value = std::move(*formatted);
             }
             CheckValueLength(rt, rest + value.size());
-            if (!verbatim) {
-                const auto references = static_cast<size_t>(std::count(value.begin(), value.end(), ']'));
-                if (references > 0) {
-                    rescannedReferences += references;
-                    rescannedCharacters += value.size();
-                    if (rescannedReferences > kMaxRescannedReferences ||
-                        rescannedCharacters > kMaxRescannedCharacters) {
-                        break;
-                    }
+            // A value inserted without "$" is scanned again, so the references it brings are
+            // expanded too; one without any "]" would be scanned for nothing.
+            const auto references =
+                verbatim ? size_t{0} : static_cast<size_t>(std::count(value.begin(), value.end(), ']'));
+            if (references > 0) {
+                rescannedReferences += references;
+                rescannedCharacters += value.size();
+                if (rescannedReferences > kMaxRescannedReferences || rescannedCharacters > kMaxRescannedCharacters) {
+                    break;
                 }
             }
-            // The reference, brackets included, gives way to its value. A value inserted
-            // without "$" goes in front of the text still to scan, so it is scanned again; a "$"
-            // value goes behind the scan position and is not.
+            // The reference, brackets included, gives way to its value: in front of the text
+            // still to scan when it is to be scanned again, else behind the scan position (where
+            // a later "]" still finds a "[" it holds, as it would have found it in the text).
             split.done.resize(open);
             split.ahead.pop_back();
-            if (verbatim) {
-                split.done += value;
-            } else {
+            if (references > 0) {
                 split.ahead.append(value.rbegin(), value.rend());
+            } else {
+                split.done += value;
             }
         }
     } catch (...) {

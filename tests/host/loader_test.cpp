@@ -165,6 +165,9 @@ TEST_F(LoaderTest, LongLinesAndGarbageLoadWithoutHarm) {
     ASSERT_TRUE(Load("3\t" + std::string(100000, 'x') + "\r\n" + garbage));
     ASSERT_GE(rt.statements.size(), 1u);
     EXPECT_EQ(rt.statements[0].text.size(), 100000u);
+    // A NUL among the first bytes alone does not make a file UTF-16.
+    EXPECT_TRUE(Load(std::string("\0\x9E\x3C\xDA\0\0", 6) + garbage));
+    EXPECT_TRUE(host.shown.empty());
 }
 
 TEST_F(LoaderTest, MissingScriptShowsTheMessageAndKeepsTheTable) {
@@ -350,10 +353,12 @@ TEST_F(LoaderTest, ScriptsThatCannotBeReadRightShowALoadErrorAndRunNothing) {
     const std::string utf16le("\xFF\xFE" "3\0\t\0x\0\r\0\n\0", 12);
     const std::string utf16be("\xFE\xFF\0" "3\0\t\0x\0\r\0\n", 12);
     const std::string utf16bare("3\0\t\0x\0\r\0\n\0", 10);
+    const std::string utf16bareBig("\0" "3\0\t\0x\0\r\0\n", 10);
     const Case cases[] = {
         {"UTF-16, little end first", utf16le, "UTF-16"},
         {"UTF-16, big end first", utf16be, "UTF-16"},
         {"UTF-16 without a mark", utf16bare, "UTF-16"},
+        {"UTF-16 without a mark, big end first", utf16bareBig, "UTF-16"},
         {"Windows-1252 bytes behind a UTF-8 mark", "\xEF\xBB\xBF" + Script({"3\tok", "3\tH\xE4llo"}), "Zeile 2"},
         {"a character Windows-1252 lacks", "\xEF\xBB\xBF" + Script({"3\tPfeil \xE2\x86\x92"}), "Zeile 1"},
     };

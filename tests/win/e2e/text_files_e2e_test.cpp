@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/limits.h"
 #include "e2e/scratch_drive.h"
 #include "e2e/script_fixture.h"
 #include "e2e/test_files.h"
@@ -244,6 +245,36 @@ TEST(TextFilesE2E, AFullDriveLeavesTheFileAsItWas) {
     } while (::FindNextFileW(find.get(), &found));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (Texts{"anhang.txt", "fuellung.bin", "neu.txt", "stelle.txt", "zeile.txt"}));
+}
+
+// Reads longer than a value may be (256 MB) fail with the platform's out-of-memory text before
+// they take the memory: the variable is emptied and the script goes on. The file is sparse: a
+// line of 300 MB of zeros without any CR.
+TEST(TextFilesE2E, ReadsLongerThanAValueFail) {
+    ScratchDir dir;
+    {
+        win32::UniqueFile file(::CreateFileW(Widen(dir / "gross.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file);
+        LARGE_INTEGER size;
+        size.QuadPart = 300ll << 20;
+        ASSERT_TRUE(::SetFilePointerEx(file.get(), size, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(::SetEndOfFile(file.get()));
+    }
+    dir.Write("gross.ngs", ScriptText("22\ta=alt\n"
+                                      "47\ta=gross.bin|O'1'L'300000000'\n"
+                                      "40\t<[a]>\n"
+                                      "22\tb=alt\n"
+                                      "47\tb=gross.bin|Z'1'\n"
+                                      "40\t<[b]>\n"
+                                      "19\tEnde\n"));
+    NudgeProcess nudge(dir, "gross.ngs");
+    const Texts messages = IgnoreFailures(nudge, 2);
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.Labels(), Texts{"Ende"});
+    const std::string message = std::string(kReadCaption) + ": Fehlschlag\r\n" + kOutOfMemoryText;
+    EXPECT_EQ(messages, (Texts{message, message}));
+    EXPECT_EQ(TextsOfCode(nudge.Trace(), 40), (Texts{"<>", "<>"}));
 }
 
 // Byte mode on a file of more than 2 GB reads at its far end without reading the rest. The file

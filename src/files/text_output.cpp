@@ -94,7 +94,8 @@ void WriteInPlace(FileSystem& files, const std::string& path, uint64_t size, uin
     // What the write will cover is read before anything changes, so it can be put back.
     std::string covered;
     if (offset < size) {
-        covered = ReadExactly(files, path, offset, static_cast<size_t>(std::min<uint64_t>(bytes.size(), size - offset)));
+        const uint64_t count = std::min<uint64_t>(bytes.size(), size - offset);
+        covered = ReadExactly(files, path, offset, static_cast<size_t>(count));
     }
     std::unique_ptr<OutputFile> out = files.OpenAt(path, offset);
     if (!out) FailWithPlatformError(files);
@@ -104,7 +105,8 @@ void WriteInPlace(FileSystem& files, const std::string& path, uint64_t size, uin
     const bool restored = out->Truncate(size) && (covered.empty() || (out->Seek(offset) && out->Write(covered))) &&
                           out->Flush();
     if (!restored) {
-        FailTextCommand("Die Datei " + path + " konnte nicht vollst\xE4ndig geschrieben und nicht wiederhergestellt werden.");
+        FailTextCommand("Die Datei " + path +
+                        " konnte nicht vollst\xE4ndig geschrieben und nicht wiederhergestellt werden.");
     }
     FailTextCommand(NotWritten(path));
 }

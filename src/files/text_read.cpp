@@ -165,8 +165,8 @@ ReadResult ReadNumberedLine(Runtime& rt, const std::string& path, const FileStat
     // fit a value is refused before any of it is read.
     if (end - begin > static_cast<uint64_t>(rt.maxValueLength) + 2) FailTooLong();
     if (index.holdsBytes) {
-        const std::string_view line =
-            WithoutLineEnd(std::string_view(index.bytes).substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin)));
+        const std::string_view held = std::string_view(index.bytes).substr(static_cast<size_t>(begin));
+        const std::string_view line = WithoutLineEnd(held.substr(0, static_cast<size_t>(end - begin)));
         if (line.size() > rt.maxValueLength) FailTooLong();
         result.text.assign(line);
     } else {

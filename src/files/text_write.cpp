@@ -150,7 +150,10 @@ void EditLines(FileSystem& files, const WriteRequest& request, const FileStatus&
         }
         lastEnding = ending;
     }
-    if (!writer.Ok()) FailTextCommand("Die Hilfsdatei " + TemporaryNameFor(request.path) + " konnte nicht vollst\xE4ndig geschrieben werden.");
+    if (!writer.Ok()) {
+        FailTextCommand("Die Hilfsdatei " + TemporaryNameFor(request.path) +
+                        " konnte nicht vollst\xE4ndig geschrieben werden.");
+    }
     // A read that stops before the end the file had is a read error, not the file's end.
     if (reader.Position() < status.size) FailTextCommand("Die Datei " + request.path + " konnte nicht vollst\xE4ndig gelesen werden.");
     if (!edited && request.line != 0 && number + 1 == request.line) {

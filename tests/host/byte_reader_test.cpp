@@ -24,7 +24,9 @@ ByteReader ReaderOver(FakeFiles& files, const std::string& bytes) {
     return ByteReader(files.OpenRead("C:\\F.TXT", 0, error), 0);
 }
 
-void ExpectSteps(ByteReader& reader, const std::vector<Step>& steps, const std::function<LineRead(std::string&, LineEnding&)>& next) {
+// Makes each step's read with `next` and compares what it gave.
+void ExpectSteps(ByteReader& reader, const std::vector<Step>& steps,
+                 const std::function<LineRead(std::string&, LineEnding&)>& next) {
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i + 1));
         std::string text = "alt";

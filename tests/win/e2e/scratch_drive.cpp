@@ -30,8 +30,8 @@ std::string RunHelper(const std::string& arguments) {
     for (char& c : status) {
         if (c == '/') c = '\\';
     }
-    std::wstring line =
-        Widen(std::string("/bin/sh ") + NUDGE_SOURCE_DIR + "/tests/win/e2e/full_drive.sh " + arguments + " " + unixStatus);
+    const std::string script = std::string(NUDGE_SOURCE_DIR) + "/tests/win/e2e/full_drive.sh";
+    std::wstring line = Widen("/bin/sh " + script + " " + arguments + " " + unixStatus);
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};

@@ -29,6 +29,12 @@ public:
     // Writes everything buffered through to the disk; false when that fails (a full disk shows
     // here at the latest).
     virtual bool Flush() = 0;
+    // Makes the file `length` bytes long (cutting it, or adding zeros) and puts the next write
+    // at `length`. Cutting never needs room on the disk, so a write that failed on a full disk
+    // can be taken back with it.
+    virtual bool Truncate(uint64_t length) = 0;
+    // Puts the next write at byte `offset` (0 = first byte).
+    virtual bool Seek(uint64_t offset) = 0;
 };
 
 // One entry of a directory listing.
@@ -108,6 +114,7 @@ public:
     // Creates (or truncates) a file for writing; nullptr (and LastError) on failure.
     virtual std::unique_ptr<OutputFile> OpenNew(const std::string& path) = 0;
     // Opens a file for appending, creating it when missing; nullptr (and LastError) on failure.
+    // Every write goes to the end; such a file cannot be cut or sought (see OpenAt).
     virtual std::unique_ptr<OutputFile> OpenAppend(const std::string& path) = 0;
     // Deletes a file (not a directory).
     virtual bool Remove(const std::string& path) = 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <string_view>
 
+#include "core/limits.h"
 #include "core/runtime.h"
 #include "core/text.h"
 #include "core/wildcard.h"
@@ -21,6 +23,10 @@ constexpr const char* kReadHeading = "beim Lesen aus Datei";
 // Files up to this size (up to the last line indexed) are held in memory by the line index;
 // longer ones are indexed by offsets only and each line is read from the disk.
 constexpr uint64_t kHeldBytesLimit = 8 * 1024 * 1024;
+
+// A read whose result would be longer than a value may be fails before the result is made.
+[[noreturn]] void FailTooLong() { FailTextCommand(kOutOfMemoryText); }
+
 struct ReadRequest {
     int16_t line = 0;          // Z
     std::string pattern;       // T
@@ -48,10 +54,12 @@ std::unique_ptr<InputFile> OpenOrThrow(FileSystem& files, const std::string& pat
 
 // Byte mode: `length` bytes from byte `offset` on (both counted from 1 and greater than 0),
 // as far as the file reaches.
-ReadResult ReadBytes(FileSystem& files, const std::string& path, uint64_t size, const ReadRequest& request) {
+ReadResult ReadBytes(Runtime& rt, const std::string& path, uint64_t size, const ReadRequest& request) {
+    FileSystem& files = rt.host.Files();
     const auto offset = static_cast<uint64_t>(request.offset);
     if (offset > size) FailTextCommand("Die Leseposition liegt hinter dem Ende der Datei.");
     const uint64_t length = std::min<uint64_t>(static_cast<uint64_t>(request.length), size - offset + 1);
+    if (length > rt.maxValueLength) FailTooLong();
     ByteReader reader(OpenOrThrow(files, path, offset - 1), offset - 1);
     ReadResult result;
     result.text.resize(static_cast<size_t>(length));
@@ -62,14 +70,19 @@ ReadResult ReadBytes(FileSystem& files, const std::string& path, uint64_t size, 
 }
 
 // Line mode with a pattern: the lines are read from the first until line Z or a line that
-// matches, at most kMaxLinesRead of them.
-ReadResult ReadMatchingLine(FileSystem& files, const std::string& path, const ReadRequest& request) {
-    ByteReader reader(OpenOrThrow(files, path, 0), 0);
+// matches, at most kMaxLinesRead of them. A line longer than a value may be can be neither
+// tested nor given, and it might be the answer: the read fails when it meets one before the
+// answer, instead of passing it over and answering with a later line.
+ReadResult ReadMatchingLine(Runtime& rt, const std::string& path, const ReadRequest& request) {
+    ByteReader reader(OpenOrThrow(rt.host.Files(), path, 0), 0);
     const std::string upperPattern = UpperCase(request.pattern);
     ReadResult result;
     std::string line;
     LineEnding ending = LineEnding::kNone;
-    for (int number = 1; number <= kMaxLinesRead && reader.ReadLine(line, &ending); ++number) {
+    for (int number = 1; number <= kMaxLinesRead; ++number) {
+        const LineRead read = reader.ReadLine(line, rt.maxValueLength, &ending);
+        if (read == LineRead::kEnd) break;
+        if (read == LineRead::kCut) FailTooLong();
         if (number == request.line || MatchesPattern(UpperCase(line), upperPattern)) {
             result.text = std::move(line);
             break;
@@ -100,15 +113,22 @@ void IndexLines(FileSystem& files, LineIndex& index, const std::string& path, co
     fresh.holdsBytes = true;
     std::string line;
     LineEnding ending = LineEnding::kNone;
-    while (fresh.Lines() < static_cast<size_t>(kMaxLinesRead) && reader.ReadLine(line, &ending)) {
+    while (fresh.Lines() < static_cast<size_t>(kMaxLinesRead)) {
+        // A line is kept only as far as the held bytes may still grow; once the file is not
+        // held, lines are counted without keeping their text, so a line of any length costs
+        // no more than the reader's buffer.
+        const size_t room = fresh.holdsBytes ? static_cast<size_t>(kHeldBytesLimit) - fresh.bytes.size() : 0;
+        const LineRead read = reader.ReadLine(line, room, &ending);
+        if (read == LineRead::kEnd) break;
         fresh.starts.push_back(reader.Position());
-        if (fresh.holdsBytes && reader.Position() <= kHeldBytesLimit) {
-            fresh.bytes += line;
-            fresh.bytes += LineEndingBytes(ending);
-        } else if (fresh.holdsBytes) {
+        if (!fresh.holdsBytes) continue;
+        if (read == LineRead::kCut || reader.Position() > kHeldBytesLimit) {
             fresh.holdsBytes = false;
             std::string().swap(fresh.bytes);
+            continue;
         }
+        fresh.bytes += line;
+        fresh.bytes += LineEndingBytes(ending);
     }
     fresh.endAfterLast = reader.AtEnd();
     fresh.key = key;
@@ -118,11 +138,11 @@ void IndexLines(FileSystem& files, LineIndex& index, const std::string& path, co
     index = std::move(fresh);
 }
 
-std::string WithoutLineEnd(std::string bytes) {
-    if (!bytes.empty() && bytes.back() == '\n' && bytes.size() >= 2 && bytes[bytes.size() - 2] == '\r') {
-        bytes.resize(bytes.size() - 2);
+std::string_view WithoutLineEnd(std::string_view bytes) {
+    if (bytes.size() >= 2 && bytes.substr(bytes.size() - 2) == "\r\n") {
+        bytes.remove_suffix(2);
     } else if (!bytes.empty() && bytes.back() == '\r') {
-        bytes.pop_back();
+        bytes.remove_suffix(1);
     }
     return bytes;
 }
@@ -141,13 +161,17 @@ ReadResult ReadNumberedLine(Runtime& rt, const std::string& path, const FileStat
     }
     const uint64_t begin = index.starts[lineNumber - 1];
     const uint64_t end = index.starts[lineNumber];
+    // The line and its end (at most two bytes) lie between the offsets: a line that cannot
+    // fit a value is refused before any of it is read.
+    if (end - begin > static_cast<uint64_t>(rt.maxValueLength) + 2) FailTooLong();
     if (index.holdsBytes) {
-        result.text = WithoutLineEnd(index.bytes.substr(begin, end - begin));
+        const std::string_view held = std::string_view(index.bytes).substr(static_cast<size_t>(begin));
+        const std::string_view line = WithoutLineEnd(held.substr(0, static_cast<size_t>(end - begin)));
+        if (line.size() > rt.maxValueLength) FailTooLong();
+        result.text.assign(line);
     } else {
         ByteReader reader(OpenOrThrow(files, path, begin), begin);
-        std::string bytes(static_cast<size_t>(end - begin), '\0');
-        bytes.resize(reader.Read(bytes.data(), bytes.size()));
-        result.text = WithoutLineEnd(std::move(bytes));
+        if (reader.ReadLine(result.text, rt.maxValueLength, nullptr) == LineRead::kCut) FailTooLong();
     }
     result.atEnd = static_cast<size_t>(lineNumber) == lines && index.endAfterLast;
     return result;
@@ -178,9 +202,9 @@ Flow ReadTextCommand(CommandContext& ctx) {
         if (!status) FailWithPlatformError(files);
         ReadResult result;
         if (request.offset > 0 && request.length > 0) {
-            result = ReadBytes(files, path, status->size, request);
+            result = ReadBytes(rt, path, status->size, request);
         } else if (!request.pattern.empty()) {
-            result = ReadMatchingLine(files, path, request);
+            result = ReadMatchingLine(rt, path, request);
         } else {
             result = ReadNumberedLine(rt, path, *status, request.line);
         }
@@ -192,7 +216,8 @@ Flow ReadTextCommand(CommandContext& ctx) {
     } catch (const Unreadable& failure) {
         ShowFailure(rt, failure.description, kReadHeading);
     } catch (const std::bad_alloc&) {
-        ShowFailure(rt, "Nicht gen\xFCgend Arbeitsspeicher.", kReadHeading);
+        SetVariable(rt, name, std::string());
+        ShowFailure(rt, kOutOfMemoryText, kReadHeading);
     }
     return Flow::Next;
 }

@@ -4,11 +4,13 @@
 #include <new>
 #include <optional>
 
+#include "core/limits.h"
 #include "core/path_text.h"
 #include "core/runtime.h"
 #include "core/text.h"
 #include "core/wildcard.h"
 #include "files/text_file_failure.h"
+#include "files/text_output.h"
 #include "start/byte_reader.h"
 #include "vars/params.h"
 
@@ -17,66 +19,15 @@ namespace {
 
 constexpr const char* kWriteHeading = "beim Schreiben in Datei";
 
-// Writes to the temporary file go out in pieces of this size.
-constexpr size_t kWriteChunk = 64 * 1024;
+// Lines that are not tested against a pattern are copied in pieces of this size, so a line of
+// any length costs no more memory than one piece.
+constexpr size_t kLinePiece = 64 * 1024;
 
 // The last part of a path, upper case: what the write command compares with the file the line
 // index holds, so that any spelling of the directory part still drops it.
 std::string UpperFileName(const std::string& path) {
     return UpperCase(SplitDirectoryAndName(path).name);
 }
-
-// Collects output into pieces of kWriteChunk bytes; after the first failing write it writes
-// nothing more.
-class ChunkWriter {
-public:
-    explicit ChunkWriter(OutputFile& out) : out_(out) { buffer_.reserve(kWriteChunk); }
-    void Put(std::string_view bytes) {
-        if (!ok_) return;
-        if (buffer_.size() + bytes.size() > kWriteChunk) {
-            Drain();
-            if (bytes.size() >= kWriteChunk) {
-                ok_ = ok_ && out_.Write(bytes);
-                return;
-            }
-        }
-        buffer_.append(bytes);
-    }
-    bool Ok() const { return ok_; }
-    // Writes what is left and flushes the file to the disk.
-    bool Finish() {
-        Drain();
-        ok_ = ok_ && out_.Flush();
-        return ok_;
-    }
-
-private:
-    void Drain() {
-        if (ok_ && !buffer_.empty()) ok_ = out_.Write(buffer_);
-        buffer_.clear();
-    }
-    OutputFile& out_;
-    std::string buffer_;
-    bool ok_ = true;
-};
-
-void WriteWhole(FileSystem& files, std::unique_ptr<OutputFile> out, std::string_view bytes, const std::string& path) {
-    if (!out) FailWithPlatformError(files);
-    if (!out->Write(bytes) || !out->Flush()) FailTextCommand("Die Datei " + path + " konnte nicht vollst\xE4ndig geschrieben werden.");
-}
-
-// Closes and removes a temporary file on every way out while armed.
-struct TempFileGuard {
-    FileSystem& files;
-    std::string path;
-    std::unique_ptr<OutputFile>& out;
-    bool armed = true;
-    ~TempFileGuard() {
-        if (!armed) return;
-        out.reset();
-        files.Remove(path);
-    }
-};
 
 // --- Command 8 ---------------------------------------------------------------------------------
 
@@ -109,84 +60,100 @@ void AppendLine(FileSystem& files, const WriteRequest& request, uint64_t size) {
     std::string bytes = last && *last != '\r' && *last != '\n' ? std::string(kCrLf) : std::string();
     bytes += request.text;
     bytes += kCrLf;
-    WriteWhole(files, files.OpenAppend(request.path), bytes, request.path);
+    WriteInPlace(files, request.path, size, size, bytes);
 }
 
 // Mode P: the text's characters at byte O (counted from 1), overwriting and extending.
-void WriteAtPosition(FileSystem& files, const WriteRequest& request) {
+void WriteAtPosition(FileSystem& files, const WriteRequest& request, uint64_t size) {
     if (!request.hasOffset || request.offset < 0) return;
     if (request.offset == 0) FailTextCommand("Falsche Datensatznummer");
-    WriteWhole(files, files.OpenAt(request.path, static_cast<uint64_t>(request.offset) - 1), request.text,
-               request.path);
+    WriteInPlace(files, request.path, size, static_cast<uint64_t>(request.offset) - 1, request.text);
+}
+
+// L on an existing file: the new content goes through the temporary file, so the old one is
+// gone only once the new one is complete.
+void Recreate(FileSystem& files, const WriteRequest& request) {
+    TemporaryCopy copy(files, request.path);
+    copy.Writer().Put(request.text);
+    copy.Writer().Put(kCrLf);
+    copy.Commit();
+}
+
+// Copies the rest of a line whose first part was cut off at its limit, without its end, which
+// `ending` then tells.
+void CopyRestOfLine(ByteReader& reader, ChunkWriter& writer, std::string& piece, LineEnding& ending) {
+    while (writer.Ok() && reader.ReadLinePart(piece, kLinePiece, &ending) == LineRead::kCut) writer.Put(piece);
+    writer.Put(piece);
 }
 
 // Modes V, H and R. The lines go into the temporary file; only when that file is complete and
 // on the disk does it take the original's place, in one rename. Every line that is not edited
-// is copied with exactly its bytes and line end, however many lines the file has. When no line
-// was edited the original is left as it is.
-void EditLines(FileSystem& files, const WriteRequest& request, const FileStatus& status) {
-    const std::string tempPath = TemporaryNameFor(request.path);
-    if (files.StatusOf(tempPath)) {
-        // Someone else's file: it is neither overwritten nor removed.
-        FailTextCommand("Die Hilfsdatei " + tempPath + " ist schon vorhanden; sie wird nicht \xFC" "berschrieben.");
-    }
-    if (!IsMissing(files.LastError())) FailWithPlatformError(files);
-
+// is copied with exactly its bytes and line end, however many lines the file has and however
+// long they are (a line is held whole only while it is tested against the pattern, which a
+// line longer than `maxLine` cannot be: the edit then fails). When no line was edited the
+// original is left as it is.
+void EditLines(FileSystem& files, const WriteRequest& request, const FileStatus& status, size_t maxLine) {
     std::string readError;
     std::unique_ptr<InputFile> in = files.OpenRead(request.path, 0, readError);
     if (!in) FailTextCommand(readError);
-    std::unique_ptr<OutputFile> out = files.OpenNew(tempPath);
-    if (!out) FailWithPlatformError(files);
-    // From here on every way out but success closes and removes the temporary file and leaves
-    // the original alone.
-    TempFileGuard guard{files, tempPath, out};
-    const std::string writeFailed = "Die Hilfsdatei " + tempPath + " konnte nicht vollst\xE4ndig geschrieben werden.";
+    ByteReader reader(std::move(in), 0);
+    TemporaryCopy copy(files, request.path);
+    ChunkWriter& writer = copy.Writer();
 
     const std::string upperPattern = UpperCase(request.pattern);
-    auto isTarget = [&](int64_t number, const std::string& line) {
-        if (request.line != 0) return number == request.line;
-        return MatchesPattern(UpperCase(line), upperPattern);
-    };
-
-    ChunkWriter writer(*out);
-    ByteReader reader(std::move(in), 0);
     std::string line;
     LineEnding ending = LineEnding::kNone;
     LineEnding lastEnding = LineEnding::kCrLf;
     int64_t number = 0;
     bool edited = false;
-    while (writer.Ok() && reader.ReadLine(line, &ending)) {
+    while (writer.Ok()) {
+        const bool tested = !edited && request.line == 0;
+        const LineRead read = reader.ReadLinePart(line, tested ? maxLine : kLinePiece, &ending);
+        if (read == LineRead::kEnd) break;
         ++number;
-        lastEnding = ending;
-        if (edited || !isTarget(number, line)) {
+        const bool cut = read == LineRead::kCut;
+        if (cut && tested) FailTextCommand(kOutOfMemoryText);
+        const bool target =
+            !edited && (request.line != 0 ? number == request.line : MatchesPattern(UpperCase(line), upperPattern));
+        // The line's text, the part read and the rest; `ending` is the line's end afterwards.
+        auto copyText = [&] {
             writer.Put(line);
+            if (cut) CopyRestOfLine(reader, writer, line, ending);
+        };
+        if (!target) {
+            copyText();
             writer.Put(LineEndingBytes(ending));
-            continue;
-        }
-        edited = true;
-        switch (request.mode) {
-        case 'H':
-            writer.Put(line);
-            writer.Put(ending == LineEnding::kNone ? kCrLf : LineEndingBytes(ending));
-            writer.Put(request.text);
-            writer.Put(kCrLf);
-            break;
-        case 'R':
-            // An empty text removes the line.
-            if (!request.text.empty()) {
+        } else {
+            edited = true;
+            switch (request.mode) {
+            case 'H':
+                copyText();
+                writer.Put(ending == LineEnding::kNone ? kCrLf : LineEndingBytes(ending));
                 writer.Put(request.text);
                 writer.Put(kCrLf);
+                break;
+            case 'R':
+                if (cut) reader.SkipLine(&ending);
+                // An empty text removes the line.
+                if (!request.text.empty()) {
+                    writer.Put(request.text);
+                    writer.Put(kCrLf);
+                }
+                break;
+            default:  // 'V'
+                writer.Put(request.text);
+                writer.Put(kCrLf);
+                copyText();
+                writer.Put(LineEndingBytes(ending));
+                break;
             }
-            break;
-        default:  // 'V'
-            writer.Put(request.text);
-            writer.Put(kCrLf);
-            writer.Put(line);
-            writer.Put(LineEndingBytes(ending));
-            break;
         }
+        lastEnding = ending;
     }
-    if (!writer.Ok()) FailTextCommand(writeFailed);
+    if (!writer.Ok()) {
+        FailTextCommand("Die Hilfsdatei " + TemporaryNameFor(request.path) +
+                        " konnte nicht vollst\xE4ndig geschrieben werden.");
+    }
     // A read that stops before the end the file had is a read error, not the file's end.
     if (reader.Position() < status.size) FailTextCommand("Die Datei " + request.path + " konnte nicht vollst\xE4ndig gelesen werden.");
     if (!edited && request.line != 0 && number + 1 == request.line) {
@@ -195,13 +162,10 @@ void EditLines(FileSystem& files, const WriteRequest& request, const FileStatus&
         writer.Put(kCrLf);
         edited = true;
     }
-    if (!writer.Finish()) FailTextCommand(writeFailed);
-    // Both files are closed before the temporary one takes the original's place.
-    out.reset();
+    if (!edited) return;  // the unchanged copy is removed
+    // The original is closed before the copy takes its place.
     reader.Close();
-    if (!edited) return;  // the guard removes the unchanged copy
-    if (!files.Replace(tempPath, request.path)) FailWithPlatformError(files);
-    guard.armed = false;
+    copy.Commit();
 }
 
 void WriteText(Runtime& rt, const WriteRequest& request) {
@@ -211,20 +175,25 @@ void WriteText(Runtime& rt, const WriteRequest& request) {
         rt.lineIndex.Clear();
     }
     const std::optional<FileStatus> status = files.StatusOf(request.path);
-    // A read-only file is refused here because not every platform refuses it: Wine, for one,
-    // renames over it and opens it for appending.
-    if (status && (status->attributes & attr::kReadOnly) && !(status->attributes & attr::kDirectory)) {
-        FailTextCommand("Die Datei " + request.path + " ist schreibgesch\xFCtzt.");
-    }
-    if ((!status && IsMissing(files.LastError())) || request.recreate) {
-        WriteWhole(files, files.OpenNew(request.path), request.text + std::string(kCrLf), request.path);
+    if (!status && IsMissing(files.LastError())) {
+        CreateWith(files, request.path, request.text + std::string(kCrLf));
         return;
     }
-    const FileStatus known = status.value_or(FileStatus{});
+    // A file whose size is not known cannot be put back after a failed write.
+    if (!status) FailWithPlatformError(files);
+    // A read-only file is refused here because not every platform refuses it: Wine, for one,
+    // renames over it and opens it for appending.
+    if ((status->attributes & attr::kReadOnly) && !(status->attributes & attr::kDirectory)) {
+        FailTextCommand("Die Datei " + request.path + " ist schreibgesch\xFCtzt.");
+    }
+    if (request.recreate) {
+        Recreate(files, request);
+        return;
+    }
     switch (request.mode) {
-    case 'A': AppendLine(files, request, known.size); return;
-    case 'P': WriteAtPosition(files, request); return;
-    default: EditLines(files, request, known); return;
+    case 'A': AppendLine(files, request, status->size); return;
+    case 'P': WriteAtPosition(files, request, status->size); return;
+    default: EditLines(files, request, *status, rt.maxValueLength); return;
     }
 }
 
@@ -260,7 +229,7 @@ Flow WriteTextCommand(CommandContext& ctx) {
     } catch (const TextFileFailure& failure) {
         ShowFailure(rt, failure.description, kWriteHeading);
     } catch (const std::bad_alloc&) {
-        ShowFailure(rt, "Nicht gen\xFCgend Arbeitsspeicher.", kWriteHeading);
+        ShowFailure(rt, kOutOfMemoryText, kWriteHeading);
     }
     return Flow::Next;
 }

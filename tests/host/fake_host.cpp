@@ -26,20 +26,49 @@ class EntryOutput final : public OutputFile {
 public:
     EntryOutput(std::string& target, std::vector<size_t>& sizes, std::optional<uint64_t>& spaceLeft, size_t at)
         : target_(target), sizes_(sizes), spaceLeft_(spaceLeft), at_(at) {}
+    // As a real disk does, a write that does not fit writes what still fits and then fails.
     bool Write(std::string_view bytes) override {
+        sizes_.push_back(bytes.size());
+        if (at_ > target_.size()) Grow(at_);
+        if (at_ > target_.size()) return false;  // not even the gap fitted
         const size_t end = at_ + bytes.size();
         const size_t growth = end > target_.size() ? end - target_.size() : 0;
-        if (spaceLeft_ && growth > *spaceLeft_) return false;
-        if (spaceLeft_) *spaceLeft_ -= growth;
-        if (at_ > target_.size()) target_.resize(at_, '\0');
+        const bool fits = !spaceLeft_ || growth <= *spaceLeft_;
+        if (!fits) bytes = bytes.substr(0, bytes.size() - (growth - static_cast<size_t>(*spaceLeft_)));
+        if (spaceLeft_) *spaceLeft_ -= std::min<uint64_t>(growth, *spaceLeft_);
         target_.replace(at_, std::min(bytes.size(), target_.size() - at_), bytes);
-        at_ = end;
-        sizes_.push_back(bytes.size());
-        return true;
+        at_ += bytes.size();
+        return fits;
     }
     bool Flush() override { return true; }
+    // Cutting gives its room back to the disk.
+    bool Truncate(uint64_t length) override {
+        const auto size = static_cast<size_t>(length);
+        if (size > target_.size()) {
+            Grow(size);
+        } else {
+            if (spaceLeft_) *spaceLeft_ += target_.size() - size;
+            target_.resize(size);
+        }
+        at_ = size;
+        return true;
+    }
+    bool Seek(uint64_t offset) override {
+        at_ = static_cast<size_t>(offset);
+        return true;
+    }
 
 private:
+    // Zeros up to `size` (a write behind the end, or a longer length), as far as they fit.
+    void Grow(size_t size) {
+        size_t growth = size - target_.size();
+        if (spaceLeft_) {
+            growth = static_cast<size_t>(std::min<uint64_t>(growth, *spaceLeft_));
+            *spaceLeft_ -= growth;
+        }
+        target_.resize(target_.size() + growth, '\0');
+    }
+
     std::string& target_;
     std::vector<size_t>& sizes_;
     std::optional<uint64_t>& spaceLeft_;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
+#include "core/limits.h"
 #include "files/text_files.h"
 #include "script_runner.h"
 
@@ -143,6 +145,12 @@ TEST_F(TextFilesTest, UneditedLinesKeepTheirBytes) {
         {"a\r\n" + longLine, "C:\\A.TXT|neu|Z'1'", "neu\r\na\r\n" + longLine},
         {split + "z\r\n", "C:\\A.TXT|neu|RZ'2'", split + "neu\r\n"},
         {split + "z\r\n", "C:\\A.TXT|neu|RT'Z'", split + "neu\r\n"},
+        // A long target line is copied or dropped as a whole, with its own line end.
+        {"a\r\n" + longLine + "\rz\r\n", "C:\\A.TXT|neu|VZ'2'", "a\r\nneu\r\n" + longLine + "\rz\r\n"},
+        {"a\r\n" + longLine + "\rz\r\n", "C:\\A.TXT|neu|HZ'2'", "a\r\n" + longLine + "\rneu\r\nz\r\n"},
+        {"a\r\n" + longLine + "\rz\r\n", "C:\\A.TXT|neu|RZ'2'", "a\r\nneu\r\nz\r\n"},
+        {"a\r\n" + longLine, "C:\\A.TXT|neu|HZ'2'", "a\r\n" + longLine + "\r\nneu\r\n"},
+        {"a\r\n" + longLine, "C:\\A.TXT||RZ'2'", "a\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement + " on " + c.before.substr(0, 20));
@@ -316,6 +324,88 @@ TEST_F(TextFilesTest, ReadFailures) {
                      "Fehlschlag\r\nDie Datei wird von einem anderen Prozess verwendet.", "Fehlschlag\r\n\xDC" "berlauf"}));
 }
 
+// A read whose result would be longer than a value may be fails before the result is made: the
+// variable gets the empty text, the message shows the error state's out-of-memory text, and the
+// script goes on. Lines behind an over-long line are still found with their right numbers.
+TEST_F(TextFilesTest, ReadsLongerThanAValueFail) {
+    rt.maxValueLength = 100;
+    const std::string fits(100, 'f');
+    const std::string over(101, 'u');
+    host.files.Put("C:\\A.TXT", "kurz\r\n" + over + "\r\n" + fits + "\r\nZiel\r\n");
+    // Too long for the line index to hold: its first line is passed over while the index is
+    // made, and the lines behind it are read from the disk.
+    host.files.Put("C:\\GROSS.TXT", std::string(9 << 20, 'g') + "\r\nzwei\r\ndrei");
+    struct Case {
+        std::string options;
+        std::string result;  // "text|DATEI.ENDE"; empty: the read fails
+    };
+    const Case cases[] = {
+        {"C:\\A.TXT|O'7'L'101'", ""},
+        {"C:\\A.TXT|O'7'L'100'", std::string(100, 'u') + "|0"},
+        {"C:\\A.TXT|O'118'L'1000'", std::string(92, 'f') + "\r\nZiel\r\n|-1"},  // 100 bytes to the end
+        {"C:\\A.TXT|O'117'L'1000'", ""},
+        {"C:\\A.TXT|Z'2'", ""},
+        {"C:\\A.TXT|Z'3'", fits + "|0"},
+        {"C:\\A.TXT|Z'4'", "Ziel|-1"},
+        {"C:\\A.TXT|T'Z*'", ""},         // the search meets line 2 before the match
+        {"C:\\A.TXT|T'F*'Z'3'", ""},
+        {"C:\\A.TXT|T'K*'", "kurz|0"},   // the match comes first
+        {"C:\\GROSS.TXT|Z'1'", ""},
+        {"C:\\GROSS.TXT|Z'2'", "zwei|0"},
+        {"C:\\GROSS.TXT|Z'3'", "drei|-1"},
+        {"C:\\GROSS.TXT|Z'4'", "|-1"},
+        {"C:\\GROSS.TXT|T'DREI'", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        Printed().clear();
+        host.shown.clear();
+        rt.values.endOfFile = false;
+        Run({"22\tX=alt", "47\tX=" + c.options, "40\t[X]|[DATEI.ENDE]"});
+        if (c.result.empty()) {
+            EXPECT_EQ(Printed(), Texts{"|0"});
+            EXPECT_EQ(Messages(kReadCaption), Texts{std::string("Fehlschlag\r\n") + kOutOfMemoryText});
+        } else {
+            EXPECT_TRUE(Printed() == Texts{c.result}) << Printed().at(0).substr(0, 40);
+            EXPECT_TRUE(host.shown.empty());
+        }
+    }
+    Run({"47\tX=C:\\A.TXT|Z'2'"});
+    EXPECT_TRUE(rt.errorPending);
+    EXPECT_EQ(rt.errorText, kOutOfMemoryText);
+}
+
+// An edit holds a line whole only to test it against the pattern: a line longer than a value may
+// be cannot be tested, and the edit fails before it changes anything. Lines that are not
+// tested, by number or behind the target, are copied whatever their length.
+TEST_F(TextFilesTest, EditsByPatternStopAtALineLongerThanAValue) {
+    rt.maxValueLength = 100;
+    const std::string over(101, 'u');
+    const std::string before = "a\r\n" + over + "\r\nziel\r\n";
+    struct Case {
+        std::string options;
+        std::string after;  // empty: the edit fails
+    };
+    const Case cases[] = {
+        {"RT'ZIEL'", ""},
+        {"HT'A'", "a\r\nneu\r\n" + over + "\r\nziel\r\n"},
+        {"RZ'2'", "a\r\nneu\r\nziel\r\n"},
+        {"HZ'2'", "a\r\n" + over + "\r\nneu\r\nziel\r\n"},
+        {"RZ'3'", "a\r\n" + over + "\r\nneu\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        host.files = FakeFiles();
+        host.shown.clear();
+        host.files.Put("C:\\A.TXT", before);
+        Run({"8\tC:\\A.TXT|neu|" + c.options});
+        EXPECT_EQ(Content("C:\\A.TXT"), c.after.empty() ? before : c.after);
+        EXPECT_EQ(host.files.Files(), Texts{"C:\\A.TXT"});
+        const Texts expected = c.after.empty() ? Texts{std::string("Fehlschlag\r\n") + kOutOfMemoryText} : Texts{};
+        EXPECT_EQ(Messages(kWriteCaption), expected);
+    }
+}
+
 // The line index of the last file read gives what a fresh read of the file gives: a changed
 // size, a new time of last change and a write by command 8 each make it read the file again.
 TEST_F(TextFilesTest, RepeatedReadsSeeEveryChange) {
@@ -480,6 +570,122 @@ TEST_F(TextFilesTest, ByteModeReachesFarIntoHugeFiles) {
     EXPECT_EQ(Printed(), (Texts{expected(2147483646ull, 5) + "|0", expected(2147483599ull, 149) + "|-1"}));
     EXPECT_EQ(huge.opened, (std::vector<uint64_t>{2147483646ull, 2147483599ull}));
     EXPECT_EQ(Messages(kReadCaption), Texts{"Fehlschlag\r\n\xDC" "berlauf"});
+    host.filesInFront = nullptr;
+}
+
+// --- A failing write leaves the file as it was ----------------------------------------------
+
+// 11100 bytes of lines, the last one without a line end.
+std::string ElevenThousandBytes() {
+    std::string text;
+    for (int i = 1; text.size() < 11100; ++i) text += "Zeile " + std::to_string(i) + " mit etwas Text\r\n";
+    text.resize(11100);
+    return text;
+}
+
+// Command 8 on a disk with 100 bytes of room, with a text of 12288 bytes: in every mode the
+// write fails part-way (the fake, like a disk, writes what fits and then fails), and afterwards
+// the file is byte for byte what it was, no other file is left, and the failure is reported.
+TEST_F(TextFilesTest, AFullDiskLeavesTheFileAsItWas) {
+    const std::string original = ElevenThousandBytes();
+    const std::string text(12288, 'n');
+    const std::string notWritten = "Die Datei C:\\A.TXT konnte nicht vollst\xE4ndig geschrieben werden.";
+    const std::string tempNotWritten = "Die Hilfsdatei C:\\A.TMP konnte nicht vollst\xE4ndig geschrieben werden.";
+    struct Case {
+        std::string options;
+        std::string description;
+    };
+    const Case cases[] = {
+        {"L", tempNotWritten},       // the new content would have replaced the old
+        {"A", notWritten},           // a line end, then half the text
+        {"PO'11001'", notWritten},   // overwrites the last 100 bytes, then extends
+        {"PO'20000'", notWritten},   // zeros up to byte 20000, then the text
+        {"PO'1'", notWritten},       // overwrites everything, then extends
+        {"Z'2'", tempNotWritten},    // a line edit, through the temporary file as ever
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        host.files = FakeFiles();
+        host.shown.clear();
+        host.files.Put("C:\\A.TXT", original);
+        host.files.spaceLeft = 100;
+        Run({"8\tC:\\A.TXT|" + text + "|" + c.options});
+        EXPECT_TRUE(Content("C:\\A.TXT") == original) << Content("C:\\A.TXT").size() << " bytes";
+        EXPECT_EQ(host.files.Files(), Texts{"C:\\A.TXT"});
+        EXPECT_EQ(Messages(kWriteCaption), Texts{"Fehlschlag\r\n" + c.description});
+    }
+    // A file that did not exist is not left behind half written.
+    host.files = FakeFiles();
+    host.shown.clear();
+    host.files.spaceLeft = 100;
+    Run({"8\tC:\\NEU.TXT|" + text + "|"});
+    EXPECT_TRUE(host.files.Files().empty());
+    EXPECT_EQ(Messages(kWriteCaption),
+              Texts{"Fehlschlag\r\nDie Datei C:\\NEU.TXT konnte nicht vollst\xE4ndig geschrieben werden."});
+}
+
+// Files whose flush fails once, after their writes went through (a disk that reports the loss
+// only then); `truncateFails` makes putting the file back fail as well.
+class FlushFailsInFront final : public InFrontOfFake {
+public:
+    using InFrontOfFake::InFrontOfFake;
+    std::unique_ptr<OutputFile> OpenNew(const std::string& p) override { return Wrap(files_.OpenNew(p)); }
+    std::unique_ptr<OutputFile> OpenAt(const std::string& p, uint64_t o) override { return Wrap(files_.OpenAt(p, o)); }
+    bool truncateFails = false;
+
+private:
+    class Output final : public OutputFile {
+    public:
+        Output(std::unique_ptr<OutputFile> inner, FlushFailsInFront& owner) : inner_(std::move(inner)), owner_(owner) {}
+        bool Write(std::string_view bytes) override { return inner_->Write(bytes); }
+        bool Flush() override { return std::exchange(failed_, true) && inner_->Flush(); }
+        bool Truncate(uint64_t length) override { return !owner_.truncateFails && inner_->Truncate(length); }
+        bool Seek(uint64_t offset) override { return inner_->Seek(offset); }
+
+    private:
+        std::unique_ptr<OutputFile> inner_;
+        FlushFailsInFront& owner_;
+        bool failed_ = false;
+    };
+    std::unique_ptr<OutputFile> Wrap(std::unique_ptr<OutputFile> inner) {
+        if (!inner) return nullptr;
+        return std::make_unique<Output>(std::move(inner), *this);
+    }
+};
+
+TEST_F(TextFilesTest, AFailedFlushIsTakenBack) {
+    FlushFailsInFront failing(host.files);
+    host.filesInFront = &failing;
+    const std::string original = "eins\r\nzwei";
+    const std::string notWritten = "Fehlschlag\r\nDie Datei C:\\A.TXT konnte nicht vollst\xE4ndig geschrieben werden.";
+    struct Case {
+        std::string statement;
+        bool truncateFails;
+        std::string after;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"C:\\A.TXT|neu|A", false, original, notWritten},
+        {"C:\\A.TXT|NEU|PO'9'", false, original, notWritten},  // covers "ei", then extends
+        {"C:\\A.TXT|neu|L", false, original,
+         "Fehlschlag\r\nDie Hilfsdatei C:\\A.TMP konnte nicht vollst\xE4ndig geschrieben werden."},
+        {"C:\\NEU.TXT|neu|", false, "<fehlt>", "Fehlschlag\r\nDie Datei C:\\NEU.TXT konnte nicht vollst\xE4ndig geschrieben werden."},
+        // When the file cannot be put back, the message says so.
+        {"C:\\A.TXT|neu|A", true, original + "\r\nneu\r\n",
+         "Fehlschlag\r\nDie Datei C:\\A.TXT konnte nicht vollst\xE4ndig geschrieben und nicht wiederhergestellt werden."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        host.files = FakeFiles();
+        host.shown.clear();
+        host.files.Put("C:\\A.TXT", original);
+        failing.truncateFails = c.truncateFails;
+        Run({"8\t" + c.statement});
+        const std::string written = c.statement.substr(0, c.statement.find('|'));
+        EXPECT_EQ(Content(written), c.after);
+        EXPECT_EQ(host.files.Files(), Texts{"C:\\A.TXT"});
+        EXPECT_EQ(Messages(kWriteCaption), Texts{c.message});
+    }
     host.filesInFront = nullptr;
 }
 

@@ -168,6 +168,17 @@ TEST_F(TempDirTest, ReplaceSwapsContentAndWritingAtAnOffsetKeepsTheRest) {
     ASSERT_TRUE(out->Flush());
     out.reset();
     EXPECT_EQ(Read(target), "neu UND L\xC4NGER!!");
+    // Cutting a file and writing into it again, as a failed write is taken back.
+    out = files.OpenAt(target, 0);
+    ASSERT_TRUE(out);
+    ASSERT_TRUE(out->Truncate(5));
+    ASSERT_TRUE(out->Write("!"));
+    ASSERT_TRUE(out->Seek(0));
+    ASSERT_TRUE(out->Write("N"));
+    out.reset();
+    EXPECT_EQ(Read(target), "Neu U!");
+    Write(temp, "neu UND L\xC4NGER!!");
+    ASSERT_TRUE(files.Replace(temp, target));
     // A read-only target is refused, as Windows does (Wine alone would rename over it).
     Write(temp, "noch neuer");
     ASSERT_TRUE(files.SetAttributes(target, attr::kReadOnly));

@@ -36,6 +36,12 @@ public:
         return true;
     }
     bool Flush() override { return ::FlushFileBuffers(file_.get()) != 0; }
+    bool Truncate(uint64_t length) override { return Seek(length) && ::SetEndOfFile(file_.get()) != 0; }
+    bool Seek(uint64_t offset) override {
+        LARGE_INTEGER distance;
+        distance.QuadPart = static_cast<LONGLONG>(offset);
+        return ::SetFilePointerEx(file_.get(), distance, nullptr, FILE_BEGIN) != 0;
+    }
 
 private:
     UniqueFile file_;

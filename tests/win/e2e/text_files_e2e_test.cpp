@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/limits.h"
+#include "e2e/scratch_drive.h"
 #include "e2e/script_fixture.h"
+#include "e2e/test_files.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide.h"
 #include "robot/robot.h"
@@ -190,6 +193,88 @@ TEST(TextFilesE2E, FailuresLeaveTheFileAsItWas) {
                             "nurlesen.txt", "tmp", "trace.txt", "voll.txt"}));
     EXPECT_EQ(dir.List("daten.alt"), Texts{"liesmich"});
     ::SetFileAttributesW(Widen(dir / "nurlesen.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Command 8 on a drive that is full: the new content of L, the line of A and the bytes of P
+// each fail part-way, and every file is afterwards byte for byte what it was, with no
+// temporary file left. The drive is a small tmpfs of its own (see ScratchDrive).
+TEST(TextFilesE2E, AFullDriveLeavesTheFileAsItWas) {
+    ScratchDrive drive("1m");
+    if (!drive.Unavailable().empty()) GTEST_SKIP() << "no drive to fill: " << drive.Unavailable();
+    // 11100 bytes of lines, the last one without a line end.
+    std::string original;
+    for (int i = 1; original.size() < 11100; ++i) original += "Zeile " + std::to_string(i) + " mit etwas Text\r\n";
+    original.resize(11100);
+    const std::string text(12288, 'n');
+    struct Case {
+        std::string name;
+        std::string options;
+    };
+    const Case cases[] = {
+        {"neu.txt", "L"},
+        {"anhang.txt", "A"},
+        {"stelle.txt", "PO'11001'"},  // overwrites the last 100 bytes, then extends
+        {"zeile.txt", "Z'2'"},        // a line edit, through the temporary file as ever
+    };
+    std::string script;
+    for (const Case& c : cases) {
+        MakeFile(drive.Root() + c.name, original);
+        script += "8\t" + drive.Root() + c.name + "|" + text + "|" + c.options + "\n";
+    }
+    ASSERT_TRUE(drive.FillUp());
+    ScratchDir dir;
+    dir.Write("voll.ngs", ScriptText(script + "19\tEnde\n"));
+    NudgeProcess nudge(dir, "voll.ngs");
+    const Texts messages = IgnoreFailures(nudge, std::size(cases));
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.Labels(), Texts{"Ende"});
+    for (const std::string& m : messages) {
+        EXPECT_TRUE(StartsWith(m, std::string(kWriteCaption) + ": Fehlschlag\r\nDie ")) << m;
+    }
+    for (const Case& c : cases) {
+        const std::string after = ReadWholeFile(drive.Root() + c.name);
+        EXPECT_TRUE(after == original) << c.options << ": " << after.size() << " bytes";
+    }
+    Texts names;
+    WIN32_FIND_DATAW found;
+    win32::UniqueFind find(::FindFirstFileW(Widen(drive.Root() + "*").c_str(), &found));
+    ASSERT_TRUE(find);
+    do {
+        const std::string name = win32::Narrow(found.cFileName);
+        if (name != "." && name != "..") names.push_back(name);
+    } while (::FindNextFileW(find.get(), &found));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Texts{"anhang.txt", "fuellung.bin", "neu.txt", "stelle.txt", "zeile.txt"}));
+}
+
+// Reads longer than a value may be (256 MB) fail with the platform's out-of-memory text before
+// they take the memory: the variable is emptied and the script goes on. The file is sparse: a
+// line of 300 MB of zeros without any CR.
+TEST(TextFilesE2E, ReadsLongerThanAValueFail) {
+    ScratchDir dir;
+    {
+        win32::UniqueFile file(::CreateFileW(Widen(dir / "gross.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file);
+        LARGE_INTEGER size;
+        size.QuadPart = 300ll << 20;
+        ASSERT_TRUE(::SetFilePointerEx(file.get(), size, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(::SetEndOfFile(file.get()));
+    }
+    dir.Write("gross.ngs", ScriptText("22\ta=alt\n"
+                                      "47\ta=gross.bin|O'1'L'300000000'\n"
+                                      "40\t<[a]>\n"
+                                      "22\tb=alt\n"
+                                      "47\tb=gross.bin|Z'1'\n"
+                                      "40\t<[b]>\n"
+                                      "19\tEnde\n"));
+    NudgeProcess nudge(dir, "gross.ngs");
+    const Texts messages = IgnoreFailures(nudge, 2);
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.Labels(), Texts{"Ende"});
+    const std::string message = std::string(kReadCaption) + ": Fehlschlag\r\n" + kOutOfMemoryText;
+    EXPECT_EQ(messages, (Texts{message, message}));
+    EXPECT_EQ(TextsOfCode(nudge.Trace(), 40), (Texts{"<>", "<>"}));
 }
 
 // Byte mode on a file of more than 2 GB reads at its far end without reading the rest. The file

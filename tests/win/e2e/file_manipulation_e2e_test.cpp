@@ -241,6 +241,7 @@ TEST(FileManipulationE2E, DriveSpellingsAndRenamesOntoItself) {
     MakeDirectory(dir / "laufwerk");
     MakeFile(dir / "laufwerk\\a.txt", "wurzel");
     MakeDirectory(dir / "laufwerk\\sub");
+    MakeFile(dir / "laufwerk\\sub\\sub", "tief");  // Wine lists "G:\\sub\\." as "sub"
     MakeDirectory(dir / "laufwerk\\q");
     MakeFile(dir / "laufwerk\\q\\a.txt", "q-a");
     MakeFile(dir / "laufwerk\\q\\eins.txt", "eins");
@@ -263,7 +264,8 @@ TEST(FileManipulationE2E, DriveSpellingsAndRenamesOntoItself) {
     EXPECT_EQ(nudge.Labels(), Texts{"fertig"});
     EXPECT_EQ(ReadWholeFile(dir / "laufwerk\\a.txt"), "wurzel");
     EXPECT_EQ(WithoutArchive(Attributes(dir / "laufwerk\\a.txt")), 0u);
-    EXPECT_TRUE(Exists(dir / "laufwerk\\sub"));
+    EXPECT_EQ(ReadWholeFile(dir / "laufwerk\\sub\\sub"), "tief");
+    EXPECT_EQ(WithoutArchive(Attributes(dir / "laufwerk\\sub\\sub")), 0u);
     EXPECT_FALSE(Exists(dir / "laufwerk\\q\\a.txt"));
     EXPECT_EQ(ReadWholeFile(dir / "laufwerk\\q\\eins.txt"), "eins");
 }

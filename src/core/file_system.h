@@ -148,6 +148,15 @@ public:
     // The platform's drive type of `root` (0 unknown, 1 no root directory, 2 removable, 3 fixed,
     // 4 remote, 5 CD-ROM, 6 RAM disk).
     virtual int DriveType(const std::string& root) = 0;
+    // The full form every file call reads `path` as: made absolute against the current
+    // directory (a drive-relative "D:X" against that drive's), "/" read as "\", repeated
+    // separators, "." and ".." resolved. Links are not followed. nullopt (and LastError) when the
+    // platform cannot make it.
+    virtual std::optional<std::string> FullPath(const std::string& path) = 0;
+    // Whether `a` and `b` name one and the same existing file or directory, however they are
+    // spelled (another drive letter for the same folder, a link, an 8.3 name, a hard link).
+    // False when either does not exist; nullopt (and LastError) when it cannot be told.
+    virtual std::optional<bool> SameFile(const std::string& a, const std::string& b) = 0;
 
     // --- Changing files and directories. Each call that returns false sets LastError().
 

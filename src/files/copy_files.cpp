@@ -8,6 +8,7 @@
 #include "core/path_text.h"
 #include "core/runtime.h"
 #include "core/text.h"
+#include "files/copy_checks.h"
 #include "files/directories.h"
 #include "files/listing.h"
 #include "start/locate_file.h"
@@ -19,18 +20,6 @@ namespace nudge {
 namespace {
 
 constexpr uint32_t kCopiedAttributes = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
-
-struct CopyRequest {
-    std::string destination;  // directory, ends in "\"
-    std::string targetName;
-    std::optional<double> changedSince;  // D: local date serial
-    bool archiveOnly = false;            // A
-    bool withHidden = false;             // H
-    bool skipExisting = false;           // S
-    bool move = false;                   // M
-    bool recursive = false;              // R
-    bool showTarget = false;             // U
-};
 
 bool HasWildcard(const std::string& pattern) { return pattern.find_first_of("*?") != std::string::npos; }
 
@@ -104,28 +93,50 @@ bool InstallVersionedFile(Runtime& rt, const std::string& sourceDir, const std::
     return installed;
 }
 
+// Whether the walk enters the subdirectory `from` (to be copied to `to`): a link it does not
+// enter is reported like a file that cannot be copied. False (and `abort`) when the user chose
+// Abort.
+bool EntersSubdirectory(Runtime& rt, const CopyRun& run, const DirectoryEntry& sub, const std::string& from,
+                        const std::string& to, const std::vector<std::string>& walked, bool& abort) {
+    if ((sub.attributes & attr::kReparsePoint) == 0) return true;
+    for (;;) {
+        const std::optional<std::string> reason = WhyLinkNotEntered(rt.host.Files(), run.request.move, from, walked);
+        if (!reason) return true;
+        if (!rt.values.errorMessages) return false;
+        const FailureAnswer answer = AskAfterFailure(rt, from + " => " + to + "\r\n" + *reason, "Fehler beim Kopieren!");
+        if (answer == FailureAnswer::Abort) abort = true;
+        if (answer != FailureAnswer::Retry) return false;
+    }
+}
+
 // Copies the matching files of one directory into `targetDir`; with R its subdirectories first,
-// into the same names under `targetDir`. False only when the user chose Abort.
-bool CopyDirectoryFiles(Runtime& rt, const CopyRequest& request, const std::string& sourceDirectory,
-                        const std::string& pattern, const std::string& targetDirectory) {
+// into the same names under `targetDir`. `walked` holds the source directories above this one.
+// False only when the user chose Abort.
+bool CopyDirectoryFiles(Runtime& rt, CopyRun& run, const std::string& sourceDirectory, const std::string& pattern,
+                        const std::string& targetDirectory, const std::vector<std::string>& walked) {
     FileSystem& files = rt.host.Files();
+    const CopyRequest& request = run.request;
     const std::string sourceDir = EnsureTrailingBackslash(sourceDirectory);
     const std::string targetDir = EnsureTrailingBackslash(targetDirectory);
 
     if (request.recursive) {
-        for (const std::string& name : ListSubdirectories(files, sourceDir)) {
-            const bool goOn = CopyDirectoryFiles(rt, request, sourceDir + name, pattern, targetDir + name);
+        std::vector<std::string> inner = walked;
+        inner.push_back(sourceDir);
+        for (const DirectoryEntry& sub : ListSubdirectoryEntries(files, sourceDir)) {
+            const std::string from = sourceDir + sub.name;
+            bool abort = false;
+            if (!EntersSubdirectory(rt, run, sub, from, targetDir + sub.name, inner, abort)) {
+                if (abort) return false;
+                continue;
+            }
+            const bool goOn = CopyDirectoryFiles(rt, run, from, pattern, targetDir + sub.name, inner);
             if (!goOn || rt.values.abort) return goOn;
         }
     }
 
     // The list is complete before the first copy, so files that land in the source directory
     // (a copy into itself under another name) are not copied again.
-    std::vector<DirectoryEntry> list = ListCopyableFiles(files, sourceDir, pattern, request.withHidden);
-    std::erase_if(list, [&](const DirectoryEntry& entry) {
-        if (request.archiveOnly && (entry.attributes & attr::kArchive) == 0) return true;
-        return request.changedSince && files.LocalDateSerial(entry.lastWrite) < *request.changedSince;
-    });
+    const std::vector<DirectoryEntry> list = FilesToCopy(files, request, sourceDir, pattern);
 
     // The destination is created even when nothing matched, so R rebuilds the whole tree.
     if (!IsExistingDirectory(files, targetDir)) {
@@ -143,15 +154,6 @@ bool CopyDirectoryFiles(Runtime& rt, const CopyRequest& request, const std::stri
     for (const DirectoryEntry& entry : list) {
         const std::string sourcePath = sourceDir + entry.name;
         for (;;) {
-            // A fixed name for several files would make each copy replace the one before (and,
-            // when moving, lose every source but the last).
-            if (IsFixedTargetName(request.targetName) && (pattern.empty() || HasWildcard(pattern))) {
-                rt.host.SetNormalMousePointer();
-                rt.host.ShowMessage("Quell- und Zielname passen nicht zusammen!", "Fehler beim Kopierbefehl!",
-                                    mb::kOk | mb::kIconStop);
-                rt.values.abort = true;
-                return true;
-            }
             const std::string targetName = CopyTargetName(entry.name, request.targetName);
             const std::string targetPath = targetDir + targetName;
             if (request.skipExisting && PathExists(rt, targetPath)) break;
@@ -159,21 +161,19 @@ bool CopyDirectoryFiles(Runtime& rt, const CopyRequest& request, const std::stri
 
             bool copied = false;
             std::string failure;
-            if (!entry.name.empty() && entry.name.back() == '_' && !request.targetName.empty()) {
+            if (const std::optional<std::string> refusal = WhyNotCopied(files, run, sourcePath, targetPath)) {
+                failure = *refusal;
+            } else if (!entry.name.empty() && entry.name.back() == '_' && !request.targetName.empty()) {
                 copied = InstallVersionedFile(rt, sourceDir, targetDir, entry.name, targetName);
             } else {
-                // A file copied onto itself would be gone once a move deletes its source.
-                if (EqualsNoCase(sourcePath, targetPath)) {
-                    failure = "Quelle und Ziel sind dieselbe Datei.";
-                } else {
-                    copied = CopyOver(files, sourcePath, targetPath, targetDir, failure);
-                }
+                copied = CopyOver(files, sourcePath, targetPath, targetDir, failure);
             }
             if (copied) {
                 // Follow-up steps whose failure changes nothing about the copy: not reported.
                 files.SetAttributes(targetPath, entry.attributes & kCopiedAttributes);
                 if (request.archiveOnly) files.SetAttributes(sourcePath, entry.attributes & kCopiedAttributes & ~attr::kArchive);
                 if (request.move) {
+                    run.moved.insert(UpperCase(targetPath));
                     files.SetAttributes(sourcePath, 0);
                     files.Remove(sourcePath);
                 }
@@ -274,27 +274,42 @@ CopySource ResolveCopySource(Runtime& rt, const std::string& entry, const std::s
 }
 
 void CopyFiles(Runtime& rt, const std::string& parameters) {
-    std::string sources = parameters;
-    std::string destination = SplitAtSeparator(sources, "|");
+    std::string sourceList = parameters;
+    std::string destination = SplitAtSeparator(sourceList, "|");
     const std::string options = TakeOptions(destination);
-    CopyRequest request = ReadCopyOptions(rt, options);
+    CopyRun run;
+    run.request = ReadCopyOptions(rt, options);
     const CopyDestination target = SplitCopyDestination(destination);
-    request.destination = target.directory;
-    request.targetName = target.targetName;
+    run.request.destination = target.directory;
+    run.request.targetName = target.targetName;
 
+    std::vector<CopySource> sources;
     std::string directory = EnsureTrailingBackslash(rt.host.Files().CurrentDirectory());
-    size_t from = 0;
-    for (;;) {
-        const size_t end = sources.find(';', from);
-        const std::string entry = Trim(sources.substr(from, end == std::string::npos ? std::string::npos : end - from));
-        const CopySource source = ResolveCopySource(rt, entry, directory);
-        directory = source.directory;
-        if (!CopyDirectoryFiles(rt, request, source.directory, source.pattern, request.destination) ||
+    for (size_t from = 0;;) {
+        const size_t end = sourceList.find(';', from);
+        const std::string entry =
+            Trim(sourceList.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        sources.push_back(ResolveCopySource(rt, entry, directory));
+        directory = sources.back().directory;
+        if (end == std::string::npos) break;
+        from = end + 1;
+    }
+
+    // A fixed name for several files would make each copy replace the one before and, when
+    // moving, lose every source but the last: refused before anything is copied.
+    if (IsFixedTargetName(run.request.targetName) && !FixedNameFits(rt.host.Files(), run.request, sources)) {
+        rt.host.SetNormalMousePointer();
+        rt.host.ShowMessage("Quell- und Zielname passen nicht zusammen!", "Fehler beim Kopierbefehl!",
+                            mb::kOk | mb::kIconStop);
+        rt.values.abort = true;
+        return;
+    }
+
+    for (const CopySource& source : sources) {
+        if (!CopyDirectoryFiles(rt, run, source.directory, source.pattern, run.request.destination, {}) ||
             rt.values.abort) {
             break;
         }
-        if (end == std::string::npos) break;
-        from = end + 1;
     }
     rt.host.SetNormalMousePointer();
 }

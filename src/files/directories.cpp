@@ -4,6 +4,7 @@
 #include "core/path_text.h"
 #include "core/runtime.h"
 #include "files/listing.h"
+#include "files/path_checks.h"
 #include "vars/params.h"
 
 namespace nudge {
@@ -43,7 +44,13 @@ Flow DirectoryCommand(CommandContext& ctx) {
         done = CreateDirectoryPath(rt, path, &error);
     } else if (HasOption(options, 'L') || HasOption(options, 'I')) {
         word = "L\xF6schen";
-        if (IsWholeVolume(path, files.CurrentDirectory())) {
+        // Decided on the full form of the directory the walk lists (the path and "\"): "G:/",
+        // "G:\sub/..", "\\?\G:\" and "G:" are the drive as much as "G:\" is, and the empty path
+        // lists "\*.*".
+        const std::optional<std::string> full = NormalisedPath(files, EnsureTrailingBackslash(path));
+        if (!full) {
+            error = files.LastError();  // refused: where it would lead cannot be told
+        } else if (IsVolumeRoot(*full)) {
             error.text = "Ein ganzes Laufwerk wird nicht gel\xF6scht.";
         } else {
             rt.host.SetBusyMousePointer();
@@ -147,42 +154,6 @@ bool RemoveDirectoryTree(FileSystem& files, const std::string& path, bool withFi
         if (!removed) return false;
     }
     return files.RemoveDirectory(path);
-}
-
-bool IsWholeVolume(const std::string& path, const std::string& currentDirectory) {
-    if (path.empty()) return true;  // "\*.*": the root of the current drive
-    // The part below the volume's root, and the root itself.
-    std::string below;
-    if (path.rfind("\\\\", 0) == 0) {
-        const size_t server = path.find('\\', 2);
-        if (server == std::string::npos) return true;
-        const size_t share = path.find('\\', server + 1);
-        if (share == std::string::npos) return true;
-        below = path.substr(share + 1);
-    } else if (path.size() >= 2 && path[1] == ':') {
-        below = path.substr(2);
-    } else if (!path.empty() && path[0] == '\\') {
-        below = path;
-    } else {
-        // Relative: below the current directory, unless the current directory is unknown.
-        if (currentDirectory.empty()) return path.empty();
-        return IsWholeVolume(EnsureTrailingBackslash(currentDirectory) + path, {});
-    }
-    // "." and ".." resolve by the text, as the platform resolves them: "C:\A\.." is "C:\".
-    int depth = 0;
-    size_t from = 0;
-    while (from <= below.size()) {
-        size_t end = below.find('\\', from);
-        if (end == std::string::npos) end = below.size();
-        const std::string part = below.substr(from, end - from);
-        if (part == "..") {
-            depth = depth > 0 ? depth - 1 : 0;
-        } else if (!part.empty() && part != ".") {
-            ++depth;
-        }
-        from = end + 1;
-    }
-    return depth == 0;
 }
 
 void RegisterDirectoryCommands(CommandTable& table) { table.Register(11, &DirectoryCommand); }

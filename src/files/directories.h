@@ -26,11 +26,6 @@ bool CreateDirectoryPath(Runtime& rt, const std::string& path, FileError* error 
 // entered. The first failure ends the walk; the reason is in the file system's LastError().
 bool RemoveDirectoryTree(FileSystem& files, const std::string& path, bool withFiles);
 
-// True for the paths a tree removal refuses: empty, a drive ("C:", "C:\"), the root of the current
-// drive ("\") or a network share as a whole ("\\SRV\SHARE"), also when "." and ".." lead
-// there ("C:\WINDOWS\.."). A relative path is read below `currentDirectory`.
-bool IsWholeVolume(const std::string& path, const std::string& currentDirectory);
-
 // Command 11.
 void RegisterDirectoryCommands(CommandTable& table);
 

@@ -4,9 +4,9 @@
 
 #include "core/execute.h"
 #include "core/message_commands.h"
-#include "core/path_text.h"
 #include "core/runtime.h"
 #include "files/listing.h"
+#include "files/path_checks.h"
 #include "vars/params.h"
 
 namespace nudge {
@@ -62,7 +62,17 @@ Flow FileManipulationCommand(CommandContext& ctx) {
     std::string path = ctx.text;
     const std::string options = TakeOptions(path);
     if (path.empty()) return Flow::Next;
-    if (path.back() == '\\' || path.back() == ':') {
+    FileSystem& files = rt.host.Files();
+    // The entries' directory is the path up to its last separator, as the platform reads it
+    // ("G:/q/*.txt" lists "G:/q/", not the current directory of G:).
+    const size_t cut = path.find_last_of("\\/:");
+    const std::string directory = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    // A path whose last part names no entry ("G:\", "G:/", "G:\sub\..", "G:\sub\.") names a
+    // directory or a drive without a file; so does a whole volume however it is spelled, and a
+    // path the platform cannot read is not guessed at.
+    const std::string lastPart = path.substr(directory.size());
+    const std::optional<std::string> full = NormalisedPath(files, path);
+    if (lastPart.find_first_not_of(". ") == std::string::npos || !full || IsVolumeRoot(*full)) {
         if (rt.values.errorMessages) {
             rt.host.ShowMessage("Ung\xFCltiger Quellname:\r\n" + path, "Fehler", mb::kOk | mb::kIconStop);
         }
@@ -75,7 +85,6 @@ Flow FileManipulationCommand(CommandContext& ctx) {
         return Flow::Next;
     }
 
-    FileSystem& files = rt.host.Files();
     const std::vector<DirectoryEntry> matches = ListAllMatches(files, path);
     if (!request.newName.empty() && matches.size() >= 2) {
         if (rt.values.errorMessages) {
@@ -85,7 +94,6 @@ Flow FileManipulationCommand(CommandContext& ctx) {
         return Flow::Next;
     }
 
-    const std::string directory = SplitDirectoryAndName(path).directory;
     for (const DirectoryEntry& entry : matches) {
         const std::string full = directory + entry.name;
         while (!ApplyTo(files, request, directory, full, IsDirectory(entry)) && rt.values.errorMessages) {

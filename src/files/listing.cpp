@@ -35,12 +35,18 @@ std::vector<DirectoryEntry> ListCopyableFiles(FileSystem& files, const std::stri
     return out;
 }
 
+std::vector<DirectoryEntry> ListSubdirectoryEntries(FileSystem& files, const std::string& directory) {
+    std::vector<DirectoryEntry> out;
+    for (DirectoryEntry& entry :
+         ListMatchingEntries(files, EnsureTrailingBackslash(directory) + "*.*", attr::kDirectory)) {
+        if ((entry.attributes & attr::kDirectory) != 0 && !StartsWithDot(entry.name)) out.push_back(std::move(entry));
+    }
+    return out;
+}
+
 std::vector<std::string> ListSubdirectories(FileSystem& files, const std::string& directory) {
     std::vector<std::string> out;
-    for (const DirectoryEntry& entry :
-         ListMatchingEntries(files, EnsureTrailingBackslash(directory) + "*.*", attr::kDirectory)) {
-        if ((entry.attributes & attr::kDirectory) != 0 && !StartsWithDot(entry.name)) out.push_back(entry.name);
-    }
+    for (DirectoryEntry& entry : ListSubdirectoryEntries(files, directory)) out.push_back(std::move(entry.name));
     return out;
 }
 

@@ -36,6 +36,8 @@ std::vector<DirectoryEntry> ListCopyableFiles(FileSystem& files, const std::stri
 // The names of the subdirectories of `directory` that a walk through a tree enters: not hidden,
 // not system, names not beginning with ".", in the platform's order.
 std::vector<std::string> ListSubdirectories(FileSystem& files, const std::string& directory);
+// The same subdirectories as entries, with their attributes (a link carries attr::kReparsePoint).
+std::vector<DirectoryEntry> ListSubdirectoryEntries(FileSystem& files, const std::string& directory);
 
 // Every entry matching `pattern` (files and directories, hidden and system ones included)
 // except names beginning with "."; for changing or removing whatever a path names.

@@ -239,11 +239,163 @@ TEST_F(CopyFilesTest, AFailedCopyOverAnExistingTargetLeavesItWhole) {
     EXPECT_FALSE(files.Has("C:\\Q\\GROSS.DAT"));
 }
 
-TEST_F(CopyFilesTest, MovingAFileOntoItselfKeepsIt) {
+// A destination that is the source folder under another spelling: G: is a second drive letter
+// for C:\ and C:\VERWEIS a link to C:\Q (the current directory is C:\ARBEIT). Each file is
+// reported as its own target and stays as it was, also when only copied.
+TEST_F(CopyFilesTest, CopyingOntoItselfUnderAnySpellingKeepsEveryFile) {
+    files.Alias("G:\\", "C:\\");
+    files.Link("C:\\VERWEIS", "C:\\Q");
+    files.Describe("C:\\Q\\B.TXT", attr::kReadOnly, "", 0);
+    const std::string spellings[] = {
+        "C:\\Q\\\\|M",  "C:\\Q\\.\\|M",   "C:\\X\\..\\Q\\|M", "C:/Q/|M",   "c:\\q|M",        "..\\Q\\|M",
+        "G:\\Q\\|M",  "C:\\VERWEIS\\|M", "\\\\?\\C:\\Q\\|M", "C:\\Q\\\\|", "G:\\Q\\A.TXT|M",
+    };
+    for (const std::string& destination : spellings) {
+        SCOPED_TRACE(destination);
+        host.shown.clear();
+        const bool single = destination.find("A.TXT") != std::string::npos;
+        Copy((single ? "C:\\Q\\A.TXT|" : "C:\\Q\\*.*|") + destination);
+        EXPECT_EQ(files.Bytes("C:\\Q\\A.TXT"), "a");
+        EXPECT_EQ(files.Bytes("C:\\Q\\B.TXT"), "b");
+        EXPECT_EQ(files.AttributesOf("C:\\Q\\B.TXT"), attr::kReadOnly);
+        EXPECT_EQ(files.Bytes("C:\\Q\\C.DAT"), "c");
+        ASSERT_EQ(host.shown.size(), single ? 1u : 3u);
+        for (const auto& shown : host.shown) {
+            EXPECT_EQ(shown.caption, "Fehler beim Kopieren!");
+            EXPECT_EQ(shown.text.substr(shown.text.find("\r\n")), "\r\nQuelle und Ziel sind dieselbe Datei.");
+        }
+    }
+    for (const std::string& path : files.Files()) EXPECT_EQ(path.find("~nudge"), std::string::npos) << path;
+}
+
+// When the platform cannot tell whether source and target are one file, nothing is copied.
+TEST_F(CopyFilesTest, AnIdentityThatCannotBeReadIsAFailedCopy) {
+    files.Put("D:\\Z\\A.TXT", "alt");
+    files.FailOn("D:\\Z\\A.TXT", FileFailure::AccessDenied);
+    Copy("C:\\Q\\A.TXT|D:\\Z|M");
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].text, "C:\\Q\\A.TXT => D:\\Z\\A.TXT\r\nZugriff verweigert");
+    EXPECT_EQ(files.Bytes("C:\\Q\\A.TXT"), "a");
+    EXPECT_EQ(files.Bytes("D:\\Z\\A.TXT"), "alt");
+}
+
+// Several files for one fixed name are refused before anything is copied or created, whatever
+// the entries look like; one file per target directory is fine.
+TEST_F(CopyFilesTest, SeveralFilesForOneFixedNameChangeNothing) {
+    files.Put("C:\\R\\A.TXT", "ra");
+    files.PutDirectory("C:\\Q\\SUB");
+    files.Put("C:\\Q\\SUB\\A.TXT", "sub-a");
+    const std::string refused[] = {
+        "C:\\Q\\A.TXT;B.TXT|D:\\Z\\NEU.TXT|M",
+        "C:\\Q\\A.TXT;B.TXT|D:\\Z\\NEU.TXT|",
+        "C:\\Q\\A.TXT;C:\\R\\A.TXT|D:\\Z\\NEU.TXT|M",
+        "C:\\Q\\A.TXT;*.DAT|D:\\Z\\NEU.TXT|M",  // the wildcard entry comes second
+        "C:\\Q\\A.TXT;A.TXT|D:\\Z\\NEU.TXT|M",
+        "C:\\Q\\SUB\\A.TXT;C:\\Q\\A.TXT|D:\\Z\\NEU.TXT|RM",  // SUB's A.TXT twice into D:\Z\NEU.TXT
+    };
+    for (const std::string& parameters : refused) {
+        SCOPED_TRACE(parameters);
+        host.shown.clear();
+        Printed().clear();
+        Copy(parameters, false);  // the message does not depend on the switch
+        ASSERT_EQ(host.shown.size(), 1u);
+        EXPECT_EQ(host.shown[0].text, "Quell- und Zielname passen nicht zusammen!");
+        EXPECT_EQ(host.shown[0].caption, "Fehler beim Kopierbefehl!");
+        EXPECT_FALSE(Continued());
+        EXPECT_FALSE(files.DirectoryExists("D:\\Z"));
+        EXPECT_EQ(files.Bytes("C:\\Q\\A.TXT"), "a");
+        EXPECT_EQ(files.Bytes("C:\\Q\\B.TXT"), "b");
+        EXPECT_EQ(files.Bytes("C:\\R\\A.TXT"), "ra");
+    }
+
+    host.shown.clear();
+    Copy("C:\\Q\\A.TXT|D:\\Z\\NEU.TXT|RM");  // one file per target directory
+    EXPECT_TRUE(host.shown.empty());
+    EXPECT_EQ(files.Bytes("D:\\Z\\NEU.TXT"), "a");
+    EXPECT_EQ(files.Bytes("D:\\Z\\SUB\\NEU.TXT"), "sub-a");
+}
+
+// Two sources for one new-extension target: a move keeps the second source and reports it; a
+// plain copy still replaces the first copy (NewExtensionAndDotInFolderName).
+TEST_F(CopyFilesTest, AMoveWritesATargetOnlyOnce) {
+    files.Put("C:\\Q\\A.B.C", "abc");  // listed before A.TXT; both become A.BAK
     host.answers = {mb::kAnswerIgnore};
-    Copy("C:\\Q\\A.TXT|C:\\q|M");
+    Copy("C:\\Q\\A*|D:\\Sich\\*.BAK|M");
+    EXPECT_EQ(files.Bytes("D:\\Sich\\A.BAK"), "abc");
+    EXPECT_FALSE(files.Has("C:\\Q\\A.B.C"));
     EXPECT_EQ(files.Bytes("C:\\Q\\A.TXT"), "a");
     ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].text, "C:\\Q\\A.TXT => D:\\Sich\\A.BAK\r\nEine andere Datei wurde schon unter diesem Namen verschoben.");
+    EXPECT_EQ(host.shown[0].caption, "Fehler beim Kopieren!");
+    EXPECT_TRUE(Continued());
+}
+
+// A tree holding a link to a folder outside it (C:\T\AUSSEN -> C:\DRAUSSEN) and one back to
+// itself (C:\T\SUB\ZURUECK -> C:\T).
+class LinkedTreeTest : public CopyFilesTest {
+protected:
+    void SetUp() override {
+        CopyFilesTest::SetUp();
+        files.PutDirectory("C:\\T");
+        files.PutDirectory("C:\\T\\SUB");
+        files.Put("C:\\T\\WURZEL.TXT", "w");
+        files.Put("C:\\T\\SUB\\X.TXT", "x");
+        files.PutDirectory("C:\\DRAUSSEN");
+        files.PutDirectory("C:\\DRAUSSEN\\TIEF");
+        files.Put("C:\\DRAUSSEN\\D1.TXT", "d1");
+        files.Put("C:\\DRAUSSEN\\TIEF\\D2.TXT", "d2");
+        files.Link("C:\\T\\AUSSEN", "C:\\DRAUSSEN");
+        files.Link("C:\\T\\SUB\\ZURUECK", "C:\\T");
+    }
+    void ExpectOutsideWhole() {
+        EXPECT_EQ(files.Bytes("C:\\DRAUSSEN\\D1.TXT"), "d1");
+        EXPECT_EQ(files.Bytes("C:\\DRAUSSEN\\TIEF\\D2.TXT"), "d2");
+    }
+};
+
+TEST_F(LinkedTreeTest, AMoveNeverEntersALink) {
+    host.answers = {mb::kAnswerIgnore, mb::kAnswerIgnore};
+    Copy("C:\\T|D:\\Z|RM");
+    ExpectOutsideWhole();
+    EXPECT_EQ(files.Bytes("D:\\Z\\WURZEL.TXT"), "w");
+    EXPECT_EQ(files.Bytes("D:\\Z\\SUB\\X.TXT"), "x");
+    EXPECT_FALSE(files.Has("C:\\T\\SUB\\X.TXT"));
+    EXPECT_FALSE(files.DirectoryExists("D:\\Z\\AUSSEN"));
+    ASSERT_EQ(host.shown.size(), 2u);
+    EXPECT_EQ(host.shown[0].text, "C:\\T\\AUSSEN => D:\\Z\\AUSSEN\r\n"
+                                  "Das Verzeichnis ist eine Verkn\xFCpfung; beim Verschieben wird es nicht betreten.");
+    EXPECT_EQ(host.shown[1].text.rfind("C:\\T\\SUB\\ZURUECK => D:\\Z\\SUB\\ZURUECK\r\n", 0), 0u);
+    EXPECT_TRUE(Continued());
+
+    // Abort stops the move at the link; with messages off it is passed over silently.
+    files.Put("C:\\T\\SUB\\X.TXT", "x");
+    host.shown.clear();
+    Printed().clear();
+    host.answers = {mb::kAnswerAbort};
+    Copy("C:\\T|D:\\Y|RM");
+    EXPECT_EQ(host.shown.size(), 1u);
+    EXPECT_FALSE(Continued());
+    EXPECT_FALSE(files.Has("D:\\Y\\WURZEL.TXT"));
+    host.shown.clear();
+    Copy("C:\\T|D:\\Y|RM", false);
+    EXPECT_TRUE(host.shown.empty());
+    EXPECT_EQ(files.Bytes("D:\\Y\\SUB\\X.TXT"), "x");
+    ExpectOutsideWhole();
+}
+
+// A copy only reads: it follows a link, except one that leads back into the tree it copies.
+TEST_F(LinkedTreeTest, ACopyFollowsALinkButNotInACircle) {
+    host.answers = {mb::kAnswerIgnore};
+    Copy("C:\\T|D:\\Z|R");
+    EXPECT_EQ(files.Bytes("D:\\Z\\AUSSEN\\D1.TXT"), "d1");
+    EXPECT_EQ(files.Bytes("D:\\Z\\AUSSEN\\TIEF\\D2.TXT"), "d2");
+    EXPECT_EQ(files.Bytes("D:\\Z\\SUB\\X.TXT"), "x");
+    EXPECT_FALSE(files.DirectoryExists("D:\\Z\\SUB\\ZURUECK"));
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].text, "C:\\T\\SUB\\ZURUECK => D:\\Z\\SUB\\ZURUECK\r\n"
+                                  "Die Verkn\xFCpfung f\xFChrt in den kopierten Ordner zur\xFC" "ck.");
+    ExpectOutsideWhole();
+    EXPECT_EQ(files.Bytes("C:\\T\\SUB\\X.TXT"), "x");
 }
 
 TEST_F(CopyFilesTest, RetryAfterTheCauseIsGoneSucceedsIgnoreGoesOnAbortStops) {

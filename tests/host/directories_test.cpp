@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "files/directories.h"
+#include "files/path_checks.h"
 #include "script_runner.h"
 
 namespace nudge::test {
@@ -144,30 +145,69 @@ TEST_F(RemoveTreeTest, MissingPathIsReported) {
     EXPECT_EQ(host.shown[0].text.rfind("C:\\FEHLT\r\n", 0), 0u);
 }
 
-TEST_F(RemoveTreeTest, AWholeDriveIsRefusedBeforeAnythingIsTouched) {
-    for (const std::string path : {"C:\\", "C:", "\\", "", "\\\\SRV\\SHARE\\", "C:\\T\\..", "..\\.."}) {
-        SCOPED_TRACE(path);
-        host.shown.clear();
-        Directory(path + "|I");
-        EXPECT_EQ(host.shown.size(), 1u);
+// Every spelling that reaches a drive's or share's root, as the platform reads it (the current
+// directory is C:\T\A). Without the refusal, each of these would empty the fake's drive C:.
+TEST_F(RemoveTreeTest, AWholeDriveIsRefusedHoweverItIsSpelled) {
+    files.PutDirectory("\\\\SRV\\SHARE\\X");
+    const std::string spellings[] = {
+        "C:\\",         "C:",           "C:/",           "C:\\/",         "C:/.",            "C:\\T/..",
+        "C:\\T\\A\\..\\..", "..\\..",       "C:..\\..",      "\\",             "/",               "",
+        "\\\\?\\C:\\",   "\\\\?\\C:",     "\\\\.\\C:\\T\\..", "\\\\?\\UNC\\SRV\\SHARE", "//SRV/SHARE/", "\\\\SRV\\SHARE\\X\\..",
+        "\\\\SRV",       "\\\\?\\GLOBALROOT\\Device\\HarddiskVolume1\\T",
+    };
+    for (const std::string& path : spellings) {
+        for (const char* option : {"|I", "|L"}) {
+            SCOPED_TRACE(path + option);
+            host.shown.clear();
+            Directory(path + option);
+            ASSERT_EQ(host.shown.size(), 1u);
+            const std::string named = !path.empty() && path.back() == '\\' ? path.substr(0, path.size() - 1) : path;
+            EXPECT_EQ(host.shown[0].text, named + "\r\nEin ganzes Laufwerk wird nicht gel\xF6scht.");
+        }
     }
     EXPECT_TRUE(files.Has("C:\\T\\WURZEL.TXT"));
     EXPECT_EQ(files.AttributesOf("C:\\T\\WURZEL.TXT"), attr::kReadOnly);
+    EXPECT_TRUE(files.DirectoryExists("C:\\T\\A\\A1"));
+    EXPECT_TRUE(files.Has("C:\\DANEBEN.TXT"));
+    EXPECT_TRUE(files.DirectoryExists("\\\\SRV\\SHARE\\X"));
+
+    // Below a root, the same spellings remove what they name.
+    host.shown.clear();
+    Directory("C:/T/./A/|I");
+    EXPECT_FALSE(files.DirectoryExists("C:\\T\\A"));
+    Directory("\\\\?\\C:\\T\\C|L");
+    EXPECT_FALSE(files.DirectoryExists("C:\\T\\C"));
+    EXPECT_TRUE(host.shown.empty());
+}
+
+// A path whose full form the platform cannot make is refused with its reason, not guessed at.
+TEST_F(RemoveTreeTest, APathWithoutFullFormIsRefused) {
+    files.FailOn("C:\\T", FileFailure::Other);
+    Directory("C:\\T|I");
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].text, "C:\\T\r\nFehler");
+    EXPECT_TRUE(files.Has("C:\\T\\WURZEL.TXT"));
+}
+
+TEST(VolumeRootTest, RootsOfDrivesSharesAndDevices) {
     struct Case {
-        std::string path;
-        bool whole;
+        std::string fullPath;
+        bool root;
     };
     const Case cases[] = {
-        {"\\\\SRV", true},          {"\\\\SRV\\SHARE\\X", false}, {"\\\\SRV\\SHARE\\X\\..", true},
-        {"C:\\X", false},           {"C:\\X\\..", true},            {"C:\\X\\.\\..\\..", true},
-        {"C:\\X\\..\\Y", false},     {"C:..", true},                  {"\\.", true},
-        {"X", false},                {"..\\X", false},              {"..", true},  // below C:\ARBEIT
-        {"", true},
+        {"C:\\", true},
+        {"C:\\X", false},
+        {"\\\\SRV\\SHARE\\", true},
+        {"\\\\SRV\\SHARE", true},
+        {"\\\\SRV", true},
+        {"\\\\SRV\\SHARE\\X", false},
+        {"\\\\?\\Volume{1234}\\", true},
+        {"\\\\?\\Volume{1234}\\Programme", false},
+        {"\\\\.\\PhysicalDrive0", true},
+        {"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume1\\Programme", true},  // its volume cannot be told
+        {"X", true},  // neither drive nor server
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(IsWholeVolume(c.path, "C:\\ARBEIT"), c.whole) << c.path;
-    }
-    EXPECT_TRUE(IsWholeVolume("..", "C:\\"));
+    for (const Case& c : cases) EXPECT_EQ(IsVolumeRoot(c.fullPath), c.root) << c.fullPath;
 }
 
 TEST_F(RemoveTreeTest, ALinkedDirectoryIsNotEntered) {

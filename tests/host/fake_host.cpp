@@ -101,7 +101,133 @@ std::string DirectoryPart(const std::string& path) {
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
+// The key of the directory an entry's key lies in; "" for a root.
+std::string ParentKey(const std::string& key) {
+    const size_t cut = key.rfind('\\');
+    return cut == std::string::npos || cut < 2 ? std::string() : key.substr(0, cut);
+}
+
+bool StartsBelow(const std::string& key, const std::string& directory) {
+    return key.size() > directory.size() && key.compare(0, directory.size(), directory) == 0 &&
+           key[directory.size()] == '\\';
+}
+
 } // namespace
+
+std::optional<std::string> FakeFiles::FullForm(const std::string& raw) const {
+    if (raw.empty()) return std::nullopt;
+    std::string path = raw;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    std::string root;
+    size_t restFrom = 0;
+    if (path.rfind("\\\\", 0) == 0) {
+        // "\\\\SERVER\\SHARE\\" is the root of a network path.
+        const size_t server = path.find('\\', 2);
+        const size_t share = server == std::string::npos ? server : path.find('\\', server + 1);
+        if (share == std::string::npos) return path;
+        root = path.substr(0, share + 1);
+        restFrom = share + 1;
+    } else if (path.size() >= 2 && path[1] == ':') {
+        if (path.size() < 3 || path[2] != '\\') {
+            // "D:X" lies in the directory drive D remembers.
+            const char letter = UpperChar(path[0]);
+            std::string base = std::string(1, letter) + ":\\";
+            if (currentDirectory.size() >= 2 && UpperChar(currentDirectory[0]) == letter) {
+                base = currentDirectory;
+            } else if (auto it = driveDirectories.find(letter); it != driveDirectories.end()) {
+                base = it->second;
+            }
+            return FullForm(base + "\\" + path.substr(2));
+        }
+        root = path.substr(0, 3);
+        restFrom = 3;
+    } else if (path[0] == '\\') {
+        if (currentDirectory.size() < 2 || currentDirectory[1] != ':') return std::nullopt;
+        root = currentDirectory.substr(0, 2) + "\\";
+        restFrom = 1;
+    } else {
+        if (currentDirectory.size() < 2 || (currentDirectory[1] != ':' && currentDirectory[0] != '\\')) {
+            return std::nullopt;
+        }
+        return FullForm(currentDirectory + "\\" + path);
+    }
+    std::vector<std::string> parts;
+    size_t from = restFrom;
+    while (from <= path.size()) {
+        size_t end = path.find('\\', from);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(from, end - from);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        from = end + 1;
+    }
+    std::string out = root;
+    for (size_t i = 0; i < parts.size(); ++i) out += (i == 0 ? "" : "\\") + parts[i];
+    if (!parts.empty() && path.back() == '\\') out += '\\';
+    return out;
+}
+
+std::string FakeFiles::Key(const std::string& raw, bool self) const {
+    // A file call through the device namespace reaches the drive or share behind it.
+    std::string path = raw;
+    if (path.size() >= 6 && (path.rfind("\\\\?\\", 0) == 0 || path.rfind("\\\\.\\", 0) == 0)) {
+        if (EqualsNoCase(path.substr(4, 4), "UNC\\")) {
+            path = "\\\\" + path.substr(8);
+        } else if (path[5] == ':') {
+            path = path.substr(4);
+        }
+    }
+    const std::optional<std::string> full = FullForm(path);
+    std::string key = UpperCase(full ? *full : path);
+    while (key.size() > 2 && key.back() == '\\') key.pop_back();
+    for (int round = 0; round < 16; ++round) {
+        bool changed = false;
+        for (const Redirect& r : aliases_) {
+            if (key == r.from && (!r.link || self)) {
+                key = r.to;
+                changed = true;
+            } else if (StartsBelow(key, r.from)) {
+                key = r.to + key.substr(r.from.size());
+                changed = true;
+            }
+        }
+        if (!changed) break;
+    }
+    return key;
+}
+
+void FakeFiles::Store(const std::string& path, Entry entry) {
+    const std::string key = Key(path);
+    std::string name = FullForm(path).value_or(path);
+    while (name.size() > 2 && name.back() == '\\') name.pop_back();
+    entries_[key] = std::move(entry);
+    names_[key] = name;
+}
+
+void FakeFiles::Link(const std::string& link, const std::string& target) {
+    PutDirectory(link);
+    entries_.at(Key(link)).attributes = attr::kReparsePoint;
+    aliases_.push_back({Key(link), Key(target), true});
+}
+
+std::optional<std::string> FakeFiles::FullPath(const std::string& path) {
+    if (Injected(path)) return std::nullopt;
+    std::optional<std::string> full = FullForm(path);
+    if (!full) Fail(FileFailure::Other);
+    return full;
+}
+
+std::optional<bool> FakeFiles::SameFile(const std::string& a, const std::string& b) {
+    if (Injected(a) || Injected(b)) return std::nullopt;
+    const std::string first = Key(a, true);
+    const std::string second = Key(b, true);
+    const auto exists = [&](const std::string& key) { return entries_.count(key) != 0 || DirectoryExists(key); };
+    if (!exists(first) || !exists(second)) return false;
+    return first == second;
+}
 
 std::vector<std::string> FakeFiles::Files() const {
     std::vector<std::string> out;
@@ -126,7 +252,7 @@ std::unique_ptr<InputFile> FakeFiles::OpenRead(const std::string& path, uint64_t
 
 std::unique_ptr<OutputFile> FakeFiles::OpenNew(const std::string& path) {
     if (path.empty() || Injected(path)) return nullptr;
-    if (!DirectoryExists(DirectoryPart(path))) {
+    if (!DirectoryExists(DirectoryPart(FullForm(path).value_or(path)))) {
         Fail(FileFailure::PathNotFound);
         return nullptr;
     }
@@ -187,9 +313,8 @@ bool FakeFiles::Injected(const std::string& path) {
 }
 
 bool FakeFiles::DirectoryExists(const std::string& path) const {
-    std::string dir = Key(path);
-    while (!dir.empty() && dir.back() == '\\') dir.pop_back();
-    if (dir.size() == 2 && dir[1] == ':') return true;  // a drive's root
+    const std::string dir = Key(path);
+    if (dir.size() <= 3 && dir.size() >= 2 && dir[1] == ':') return true;  // a drive's root
     auto it = entries_.find(dir);
     if (it != entries_.end()) return it->second.directory;
     const std::string prefix = dir + "\\";
@@ -220,7 +345,7 @@ bool FakeFiles::CopyFile(const std::string& from, const std::string& to) {
     if (Injected(from) || Injected(to)) return false;
     auto source = entries_.find(Key(from));
     if (source == entries_.end() || source->second.directory) return Fail(FileFailure::FileNotFound);
-    if (!DirectoryExists(DirectoryPart(to))) return Fail(FileFailure::PathNotFound);
+    if (!DirectoryExists(DirectoryPart(FullForm(to).value_or(to)))) return Fail(FileFailure::PathNotFound);
     auto target = entries_.find(Key(to));
     if (target != entries_.end() && (target->second.directory || (target->second.attributes & attr::kReadOnly))) {
         return Fail(FileFailure::AccessDenied);
@@ -230,34 +355,32 @@ bool FakeFiles::CopyFile(const std::string& from, const std::string& to) {
     if (spaceLeft) *spaceLeft -= growth;
     Entry copy = source->second;
     copy.shortName.clear();
-    entries_[Key(to)] = copy;
-    names_[Key(to)] = to;
+    Store(to, copy);
     return true;
 }
 
 bool FakeFiles::Rename(const std::string& from, const std::string& to) {
     if (Injected(from) || Injected(to)) return false;
-    auto source = entries_.find(Key(from));
+    const std::string fromKey = Key(from);
+    auto source = entries_.find(fromKey);
     if (source == entries_.end()) return Fail(FileFailure::FileNotFound);
     if (entries_.count(Key(to)) != 0) return Fail(FileFailure::AlreadyExists);
-    if (!DirectoryExists(DirectoryPart(to))) return Fail(FileFailure::PathNotFound);
+    const std::string toFull = FullForm(to).value_or(to);
+    if (!DirectoryExists(DirectoryPart(toFull))) return Fail(FileFailure::PathNotFound);
     // A directory takes its contents along.
-    const std::string oldPrefix = Key(from) + "\\";
     std::vector<std::pair<std::string, Entry>> moved;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->first == Key(from) || it->first.compare(0, oldPrefix.size(), oldPrefix) == 0) {
-            const std::string rest = names_[it->first].substr(from.size());
-            moved.emplace_back(to + rest, it->second);
+        if (it->first == fromKey || StartsBelow(it->first, fromKey)) {
+            const std::string& name = names_[it->first];
+            const std::string rest = name.substr(name.size() - (it->first.size() - fromKey.size()));
+            moved.emplace_back(toFull + rest, it->second);
             names_.erase(it->first);
             it = entries_.erase(it);
         } else {
             ++it;
         }
     }
-    for (auto& [name, entry] : moved) {
-        entries_[Key(name)] = entry;
-        names_[Key(name)] = name;
-    }
+    for (auto& [name, entry] : moved) Store(name, entry);
     return true;
 }
 
@@ -272,8 +395,7 @@ bool FakeFiles::Replace(const std::string& replacement, const std::string& targe
     Entry entry = source->second;
     entries_.erase(source);
     names_.erase(Key(replacement));
-    entries_[Key(target)] = entry;
-    names_[Key(target)] = target;
+    Store(target, entry);
     return true;
 }
 
@@ -282,22 +404,25 @@ bool FakeFiles::CreateDirectory(const std::string& path) {
     std::string dir = path;
     while (!dir.empty() && dir.back() == '\\') dir.pop_back();
     if (entries_.count(Key(dir)) != 0 || DirectoryExists(dir)) return Fail(FileFailure::AlreadyExists);
-    if (!DirectoryExists(DirectoryPart(dir))) return Fail(FileFailure::PathNotFound);
+    if (!DirectoryExists(DirectoryPart(FullForm(dir).value_or(dir)))) return Fail(FileFailure::PathNotFound);
     PutDirectory(dir);
     return true;
 }
 
 bool FakeFiles::RemoveDirectory(const std::string& path) {
     if (Injected(path)) return false;
-    auto it = entries_.find(Key(path));
-    const std::string prefix = Key(path) + "\\";
+    const std::string key = Key(path);
+    auto it = entries_.find(key);
+    const std::string prefix = key + "\\";
     auto below = entries_.lower_bound(prefix);
     if (below != entries_.end() && below->first.compare(0, prefix.size(), prefix) == 0) {
         return Fail(FileFailure::Other);  // not empty
     }
     if (it == entries_.end() || !it->second.directory) return Fail(FileFailure::FileNotFound);
     entries_.erase(it);
-    names_.erase(Key(path));
+    names_.erase(key);
+    // A link goes as a link; what it led to stays.
+    std::erase_if(aliases_, [&](const Redirect& r) { return r.link && r.from == key; });
     return true;
 }
 
@@ -325,11 +450,12 @@ VersionedInstall FakeFiles::InstallVersioned(uint32_t flags, const std::string& 
 }
 
 std::optional<std::string> FakeFiles::FirstMatch(const std::string& pattern) {
-    if (pattern.empty()) return std::nullopt;
-    const std::string dir = Key(DirectoryPart(pattern));
-    const std::string leaf = LastComponent(pattern);
+    const std::optional<std::string> full = FullForm(pattern);
+    if (!full) return std::nullopt;
+    const std::string dir = Key(DirectoryPart(*full), true);
+    const std::string leaf = LastComponent(*full);
     for (const auto& [key, entry] : entries_) {
-        if (Key(DirectoryPart(key)) == dir && ListingMatches(leaf, LastComponent(names_.at(key)))) {
+        if (ParentKey(key) == dir && ListingMatches(leaf, LastComponent(names_.at(key)))) {
             return LastComponent(names_.at(key));
         }
     }
@@ -337,12 +463,25 @@ std::optional<std::string> FakeFiles::FirstMatch(const std::string& pattern) {
 }
 
 bool FakeFiles::ListEntries(const std::string& pattern, const std::function<bool(const DirectoryEntry&)>& visit) {
-    if (pattern.empty() || pattern.back() == '\\') return false;
-    const std::string dir = Key(DirectoryPart(pattern));
-    const std::string leaf = LastComponent(pattern);
+    if (pattern.empty() || pattern.back() == '\\' || pattern.back() == '/') return false;
+    const std::optional<std::string> full = FullForm(pattern);
+    if (!full) return false;
+    const std::string dir = Key(DirectoryPart(*full), true);
+    const std::string leaf = LastComponent(*full);
     bool any = false;
+    // Like the platform, a directory below a root lists "." and ".." first.
+    if (!ParentKey(dir).empty() && DirectoryExists(dir)) {
+        for (const char* dots : {".", ".."}) {
+            if (!ListingMatches(leaf, dots)) continue;
+            any = true;
+            DirectoryEntry listed;
+            listed.name = dots;
+            listed.attributes = attr::kDirectory;
+            if (!visit(listed)) return true;
+        }
+    }
     for (const auto& [key, entry] : entries_) {
-        if (Key(DirectoryPart(key)) != dir || !ListingMatches(leaf, LastComponent(names_.at(key)))) continue;
+        if (ParentKey(key) != dir || !ListingMatches(leaf, LastComponent(names_.at(key)))) continue;
         any = true;
         DirectoryEntry listed;
         listed.name = LastComponent(names_.at(key));

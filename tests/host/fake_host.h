@@ -28,8 +28,16 @@ public:
         uint64_t lastWrite = 0;
     };
 
-    void Put(const std::string& path, std::string bytes) { entries_[Key(path)] = Entry{std::move(bytes), false, 0, {}, 0}; names_[Key(path)] = path; }
-    void PutDirectory(const std::string& path) { entries_[Key(path)] = Entry{{}, true, 0, {}, 0}; names_[Key(path)] = path; }
+    // Paths are read as the platform reads them (FullPath: relative to the current directory,
+    // "/" as "\\", "." and ".." resolved), so every spelling of a path reaches the same entry.
+    void Put(const std::string& path, std::string bytes) { Store(path, Entry{std::move(bytes), false, 0, {}, 0}); }
+    void PutDirectory(const std::string& path) { Store(path, Entry{{}, true, 0, {}, 0}); }
+    // `alias` (a drive root such as "G:\\" or a folder) names the folder `target`: a second
+    // drive letter mapped onto it. Everything below the alias is the target's.
+    void Alias(const std::string& alias, const std::string& target) { aliases_.push_back({Key(alias), Key(target), false}); }
+    // A directory link (junction, symbolic link): listed in its directory with the
+    // reparse-point attribute, its entries are those of `target`. Removing it removes the link.
+    void Link(const std::string& link, const std::string& target);
     // Attributes, 8.3 alias and time of last change (a date serial) of a stored file or
     // directory.
     void Describe(const std::string& path, uint32_t attributes, const std::string& shortName, double lastWrite) {
@@ -75,6 +83,8 @@ public:
         return it->second;
     }
     int DriveType(const std::string& root) override { return UpperCase(root) == "C:\\" ? 3 : 1; }
+    std::optional<std::string> FullPath(const std::string& path) override;
+    std::optional<bool> SameFile(const std::string& a, const std::string& b) override;
 
     const FileError& LastError() override { return lastError_; }
     std::optional<FileStatus> StatusOf(const std::string& path) override;
@@ -122,7 +132,17 @@ public:
     std::vector<size_t> writeSizes;  // sizes of every Write call, in order
 
 private:
-    static std::string Key(const std::string& path) { return UpperCase(path); }
+    struct Redirect {
+        std::string from, to;  // keys
+        bool link;             // a link: only what lies below it is redirected, not the link itself
+    };
+    // The platform's full form of a path (as FullPath); nullopt for the empty path.
+    std::optional<std::string> FullForm(const std::string& path) const;
+    // The upper-case full form without a trailing "\\", with drive aliases and links below it
+    // followed: what the fake keys entries by. `self` also follows a link that is the path itself.
+    std::string Key(const std::string& path, bool self = false) const;
+    void Store(const std::string& path, Entry entry);
+    std::vector<Redirect> aliases_;
     // Sets LastError and returns false.
     bool Fail(FileFailure kind);
     // True (with LastError set) when a failure was injected for `path`.

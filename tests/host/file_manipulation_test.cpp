@@ -138,16 +138,41 @@ TEST_F(FileManipulationTest, RenameOntoAnExistingFileKeepsBoth) {
     EXPECT_EQ(host.shown[0].caption, "Fehler bei Dateimanipulation!");
 }
 
+// A directory or drive without a file, however it is spelled, and a whole share.
 TEST_F(FileManipulationTest, DirectoryOrDriveWithoutAFileIsRefused) {
     Put("C:\\DATEN\\A.TXT", 0);
-    Run({"16\tC:\\DATEN\\|L", "16\tC:|L", "16\t|L"});
-    EXPECT_TRUE(host.files.Has("C:\\DATEN\\A.TXT"));
-    ASSERT_EQ(host.shown.size(), 2u);
-    EXPECT_EQ(host.shown[0].text, "Ung\xFCltiger Quellname:\r\nC:\\DATEN\\");
-    EXPECT_EQ(host.shown[0].caption, "Fehler");
-    EXPECT_EQ(host.shown[1].text, "Ung\xFCltiger Quellname:\r\nC:");
+    Put("C:\\DATEN\\DATEN", 0);  // what "C:\DATEN\." would have named as "C:\DATEN\" + its name
+    Put("C:\\ARBEIT\\A.TXT", 0);
+    host.files.PutDirectory("\\\\SRV\\SHARE");
+    const std::string refused[] = {"C:\\DATEN\\", "C:",         "C:/",        "C:\\DATEN/", "C:\\DATEN\\..",
+                                   "C:\\DATEN\\.", "C:/DATEN/.", "C:\\DATEN\\...", "\\\\?\\C:",  "\\\\SRV\\SHARE"};
+    for (const std::string& path : refused) {
+        for (const char* options : {"|L", "|X", "|N'NEU'"}) {
+            SCOPED_TRACE(path + options);
+            host.shown.clear();
+            Run({"16\t" + path + options});
+            ASSERT_EQ(host.shown.size(), 1u);
+            EXPECT_EQ(host.shown[0].text, "Ung\xFCltiger Quellname:\r\n" + path);
+            EXPECT_EQ(host.shown[0].caption, "Fehler");
+        }
+    }
+    EXPECT_EQ(host.files.Files().size(), 3u);
+    EXPECT_EQ(host.files.AttributesOf("C:\\DATEN\\DATEN"), 0u);
+    EXPECT_TRUE(host.files.DirectoryExists("\\\\SRV\\SHARE"));
+
     host.shown.clear();
-    Run({"25\tNein", "16\tC:\\DATEN\\|L"});
+    Run({"16\t|L", "25\tNein", "16\tC:\\DATEN\\|L"});
+    EXPECT_TRUE(host.shown.empty());
+}
+
+// "/" separates like "\": the matches are changed in the directory they were listed in, not in
+// the current directory of the drive.
+TEST_F(FileManipulationTest, SlashesNameTheDirectoryTheyList) {
+    Put("C:\\Q\\A.TXT", 0);
+    Put("C:\\ARBEIT\\A.TXT", 0);  // the current directory of C:
+    Run({"16\tC:/Q/*.TXT|L", "16\tC:/Q/../ARBEIT/A.TXT|X"});
+    EXPECT_FALSE(host.files.Has("C:\\Q\\A.TXT"));
+    EXPECT_EQ(host.files.AttributesOf("C:\\ARBEIT\\A.TXT"), R);
     EXPECT_TRUE(host.shown.empty());
 }
 

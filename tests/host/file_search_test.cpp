@@ -74,10 +74,7 @@ TEST_F(FileSearchTest, CancelVariableStopsTheSearchAndTheScript) {
 }
 
 TEST_F(FileSearchTest, WithDirectoriesDotEntriesCountAsMatches) {
-    // The fake lists no "." and "..", so they are given here as the platform gives them.
     host.files.PutDirectory("C:\\Q");
-    host.files.PutDirectory("C:\\Q\\.");
-    host.files.PutDirectory("C:\\Q\\..");
     host.files.Put("C:\\Q\\A", "");
     Run({"35\tX=C:\\Q\\*.*|VUL'F'", "6\tEnde", "19\tF", "40\t[X]", "45", "19\tEnde"});
     EXPECT_EQ(Printed(), (Texts{"C:\\Q\\.", "C:\\Q\\..", "C:\\Q\\A"}));

@@ -474,6 +474,8 @@ public:
     std::optional<DiskSpace> SpaceOf(const std::string& r) override { return files_.SpaceOf(r); }
     std::optional<std::string> VolumeLabel(const std::string& r) override { return files_.VolumeLabel(r); }
     int DriveType(const std::string& r) override { return files_.DriveType(r); }
+    std::optional<std::string> FullPath(const std::string& p) override { return files_.FullPath(p); }
+    std::optional<bool> SameFile(const std::string& a, const std::string& b) override { return files_.SameFile(a, b); }
     const FileError& LastError() override { return files_.LastError(); }
     bool SetAttributes(const std::string& p, uint32_t a) override { return files_.SetAttributes(p, a); }
     bool CopyFile(const std::string& f, const std::string& t) override { return files_.CopyFile(f, t); }

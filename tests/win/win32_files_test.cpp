@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "core/runtime.h"
 #include "platform/win32/hidden_form.h"
 #include "platform/win32/unique_handle.h"
@@ -14,6 +16,7 @@
 #include "start/loader.h"
 #include "start/locate_file.h"
 #include "remove_tree.h"
+#include "wine_host.h"
 
 namespace nudge::win32 {
 namespace {
@@ -205,6 +208,92 @@ TEST_F(TempDirTest, DriveDirectoriesAreRememberedPerDrive) {
     ASSERT_TRUE(files.SetDriveDirectory(dir[0], dir.substr(0, 3)));
     EXPECT_EQ(files.CurrentDirectory(), dir.substr(0, 3));
     files.SetCurrentDirectory(before);
+}
+
+// The full form every file call reads a path as (the rules whole-volume refusals rely on).
+TEST(Win32FullPath, ReadsEverySpellingAsTheFileCallsDo) {
+    Win32Files files;
+    const std::pair<std::string, std::string> cases[] = {
+        {"C:/", "C:\\"},
+        {"C:\\/", "C:\\"},
+        {"C:/.", "C:\\"},
+        {"C:\\windows/..", "C:\\"},
+        {"C:\\a\\\\b", "C:\\a\\b"},
+        {"C:\\a\\...", "C:\\a\\"},
+        {"C:\\a\\. .", "C:\\a\\"},
+        {"//SRV/SHARE/", "\\\\SRV\\SHARE\\"},
+        {"\\\\SRV\\SHARE\\X\\..", "\\\\SRV\\SHARE\\"},
+    };
+    for (const auto& [path, full] : cases) EXPECT_EQ(files.FullPath(path), std::optional<std::string>(full)) << path;
+    EXPECT_FALSE(files.FullPath(""));
+    EXPECT_NE(files.LastError().kind, FileFailure::None);
+}
+
+// One file however it is reached: "." and doubled separators, "/", its 8.3 name, a hard link,
+// a Linux link to its directory, and Wine's drive Z: for the same folder (another drive letter).
+TEST_F(TempDirTest, SameFileSeesThroughEverySpelling) {
+    const std::optional<std::string> linuxDir = test::LinuxPathOf(dir);
+    if (!linuxDir) GTEST_SKIP() << "needs Wine";
+    ASSERT_TRUE(::CreateDirectoryW(Widen(dir + "\\datenordner").c_str(), nullptr));
+    const std::string file = dir + "\\datenordner\\langer dateiname.txt";
+    Write(file, "gleich");
+    Write(dir + "\\datenordner\\andere.txt", "gleich");
+    wchar_t shortName[MAX_PATH];
+    ASSERT_NE(::GetShortPathNameW(Widen(file).c_str(), shortName, MAX_PATH), 0u);
+    ASSERT_NE(Narrow(shortName), file);
+    ASSERT_TRUE(::CreateHardLinkW(Widen(dir + "\\hart.txt").c_str(), Widen(file).c_str(), nullptr));
+    ASSERT_TRUE(test::MakeLinuxLink(dir + "\\datenordner", dir + "\\verweis"));
+    std::string onZ = "Z:" + *linuxDir + "/datenordner/langer dateiname.txt";
+    std::replace(onZ.begin(), onZ.end(), '/', '\\');
+    ASSERT_NE(onZ.substr(0, 3), dir.substr(0, 3));
+
+    const std::string spellings[] = {
+        dir + "\\datenordner\\.\\langer dateiname.txt", dir + "\\\\datenordner\\langer dateiname.txt",
+        dir + "/datenordner/langer dateiname.txt",    Narrow(shortName),
+        dir + "\\hart.txt",                           dir + "\\verweis\\langer dateiname.txt",
+        onZ,
+    };
+    for (const std::string& spelling : spellings) {
+        EXPECT_EQ(files.SameFile(file, spelling), std::optional<bool>(true)) << spelling;
+    }
+    EXPECT_EQ(files.SameFile(dir + "\\datenordner", dir + "\\verweis\\"), std::optional<bool>(true));
+    EXPECT_EQ(files.SameFile(file, dir + "\\datenordner\\andere.txt"), std::optional<bool>(false));
+    EXPECT_EQ(files.SameFile(file, dir + "\\fehlt.txt"), std::optional<bool>(false));
+    EXPECT_EQ(files.SameFile(dir + "\\fehlt\\x.txt", file), std::optional<bool>(false));
+    EXPECT_EQ(files.SameFile(dir + "\\datenordner", file), std::optional<bool>(false));
+    test::RemoveLinuxLink(dir + "\\verweis");
+}
+
+// Wine would delete, remove or rename what a Linux link leads to: the file layer refuses such a
+// link and what it leads to stays. Entries that are what they are named still go, also by their
+// 8.3 name.
+TEST_F(TempDirTest, ALinuxLinkIsNeverResolvedIntoWhatItLeadsTo) {
+    if (!test::LinuxPathOf(dir)) GTEST_SKIP() << "needs Wine";
+    Write(dir + "\\ziel.txt", "bleibt");
+    ASSERT_TRUE(::CreateDirectoryW(Widen(dir + "\\leer").c_str(), nullptr));
+    ASSERT_TRUE(test::MakeLinuxLink(dir + "\\ziel.txt", dir + "\\dateilink"));
+    ASSERT_TRUE(test::MakeLinuxLink(dir + "\\leer", dir + "\\ordnerlink"));
+    EXPECT_NE(files.StatusOf(dir + "\\ordnerlink")->attributes & attr::kReparsePoint, 0u);
+    EXPECT_EQ(files.StatusOf(dir + "\\dateilink")->attributes & attr::kReparsePoint, 0u);  // a file link shows as a file
+
+    EXPECT_FALSE(files.Remove(dir + "\\dateilink"));
+    EXPECT_EQ(files.LastError().kind, FileFailure::AccessDenied);
+    EXPECT_EQ(files.LastError().text, "Der Eintrag ist eine Verkn\xFCpfung; was sie erreicht, bleibt unver\xE4ndert.");
+    EXPECT_FALSE(files.Rename(dir + "\\dateilink", dir + "\\neu.txt"));
+    EXPECT_FALSE(files.RemoveDirectory(dir + "\\ordnerlink"));
+    EXPECT_EQ(Read(dir + "\\ziel.txt"), "bleibt");
+    EXPECT_FALSE(files.StatusOf(dir + "\\neu.txt"));
+    EXPECT_TRUE(files.StatusOf(dir + "\\leer"));
+
+    Write(dir + "\\langer dateiname.txt", "x");
+    wchar_t shortName[MAX_PATH];
+    ASSERT_NE(::GetShortPathNameW(Widen(dir + "\\langer dateiname.txt").c_str(), shortName, MAX_PATH), 0u);
+    EXPECT_TRUE(files.Remove(Narrow(shortName)));
+    EXPECT_TRUE(files.Rename(dir + "\\ziel.txt", dir + "\\Ziel2.TXT"));
+    EXPECT_TRUE(files.Remove(dir + "\\ZIEL2.txt"));
+    test::RemoveLinuxLink(dir + "\\dateilink");
+    test::RemoveLinuxLink(dir + "\\ordnerlink");
+    EXPECT_TRUE(files.RemoveDirectory(dir + "\\leer"));
 }
 
 TEST(HiddenForm, ExistsHiddenWithItsTitle) {

@@ -1,5 +1,6 @@
 #include "platform/win32/win32_files.h"
 
+#include <cstring>
 #include <vector>
 
 #include "platform/win32/unique_handle.h"
@@ -55,6 +56,94 @@ bool IsReadOnlyFile(const std::wstring& path) {
     if (existing == INVALID_FILE_ATTRIBUTES || (existing & FILE_ATTRIBUTE_READONLY) == 0) return false;
     ::SetLastError(ERROR_ACCESS_DENIED);
     return true;
+}
+
+// Opens a file or directory for nothing but its attributes, with every kind of sharing, so a
+// file another program holds open is opened as well.
+UniqueFile OpenForAttributes(const std::wstring& path, DWORD flags = 0) {
+    return UniqueFile(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
+}
+
+// What tells one file apart from every other: its volume and its number on that volume. The
+// 128-bit number where the platform has it (ReFS numbers do not fit 64 bits), else the 64-bit
+// index. Under Wine both are the Linux inode, and the volume number is the same whichever drive
+// letter or link the file is reached through.
+struct FileIdentity {
+    uint64_t volume = 0;
+    BYTE id[16] = {};
+    bool operator==(const FileIdentity& other) const {
+        return volume == other.volume && std::memcmp(id, other.id, sizeof id) == 0;
+    }
+};
+
+std::optional<FileIdentity> IdentityOf(HANDLE file) {
+    FileIdentity identity;
+    FILE_ID_INFO wide;
+    if (::GetFileInformationByHandleEx(file, FileIdInfo, &wide, sizeof wide)) {
+        identity.volume = wide.VolumeSerialNumber;
+        std::memcpy(identity.id, wide.FileId.Identifier, sizeof identity.id);
+        return identity;
+    }
+    BY_HANDLE_FILE_INFORMATION basic;
+    if (!::GetFileInformationByHandle(file, &basic)) return std::nullopt;
+    identity.volume = basic.dwVolumeSerialNumber;
+    const uint64_t index = (static_cast<uint64_t>(basic.nFileIndexHigh) << 32) | basic.nFileIndexLow;
+    std::memcpy(identity.id, &index, sizeof index);
+    return identity;
+}
+
+// The platform's final path of an entry, the entry itself opened (not what a link leads to,
+// where the platform can tell the two apart).
+std::optional<std::wstring> FinalPathOf(const std::wstring& path) {
+    UniqueFile file = OpenForAttributes(path, FILE_FLAG_OPEN_REPARSE_POINT);
+    if (!file) return std::nullopt;
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                         FILE_NAME_NORMALIZED);
+        if (length == 0) return std::nullopt;
+        if (length < buffer.size()) return std::wstring(buffer.data(), length);
+        buffer.resize(length + 1);
+    }
+}
+
+bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+// Wine shows a link made on the Linux side as the file or directory it leads to, and acts on
+// that target: DeleteFile of a link to a file deletes the file it leads to, RemoveDirectory of a
+// link to an empty directory removes that directory (measured under Wine 8; it ignores
+// FILE_FLAG_OPEN_REPARSE_POINT for such links). Such an entry is recognised by its final path,
+// which is not its directory's final path followed by its own name. On Windows the entry is
+// opened as itself, so a link there passes and is removed as a link. Nullopt when the entry
+// cannot be opened (the call itself then fails and reports why).
+std::optional<bool> LeadsElsewhere(const std::wstring& path) {
+    const std::optional<std::wstring> entry = FinalPathOf(path);
+    if (!entry) return std::nullopt;
+    wchar_t* namePart = nullptr;
+    std::vector<wchar_t> full(MAX_PATH);
+    for (;;) {
+        const DWORD length =
+            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), &namePart);
+        if (length == 0) return std::nullopt;
+        if (length < full.size()) break;
+        full.resize(length);
+    }
+    if (namePart == nullptr) return false;  // a root has no directory to compare with
+    const std::wstring name = namePart;
+    std::wstring directory(full.data(), static_cast<size_t>(namePart - full.data()));
+    std::optional<std::wstring> parent = FinalPathOf(directory);
+    if (!parent) return true;  // the entry is there but its directory is not: it cannot be confirmed
+    while (!parent->empty() && parent->back() == L'\\') parent->pop_back();
+    if (EqualsIgnoringCase(*entry, *parent + L'\\' + name)) return false;
+    // An 8.3 name or another letter case: the listing's own name of the entry.
+    WIN32_FIND_DATAW data;
+    UniqueFind find(::FindFirstFileW(path.c_str(), &data));
+    return !find || !EqualsIgnoringCase(*entry, *parent + L'\\' + data.cFileName);
 }
 
 std::string DirectoryFrom(UINT (*query)(LPWSTR, UINT)) {
@@ -120,7 +209,9 @@ std::unique_ptr<OutputFile> Win32Files::OpenAppend(const std::string& path) {
 }
 
 bool Win32Files::Remove(const std::string& path) {
-    return ::DeleteFileW(Widen(path).c_str()) != 0 || Failed();
+    const std::wstring wide = Widen(path);
+    if (RefusedAsLink(wide)) return false;
+    return ::DeleteFileW(wide.c_str()) != 0 || Failed();
 }
 
 std::optional<std::string> Win32Files::FirstMatch(const std::string& pattern) {
@@ -258,6 +349,53 @@ FileFailure ClassifyError(DWORD code) {
     }
 }
 
+bool Win32Files::RefusedAsLink(const std::wstring& path) {
+    const std::optional<bool> elsewhere = LeadsElsewhere(path);
+    if (!elsewhere || !*elsewhere) return false;
+    lastError_.kind = FileFailure::AccessDenied;
+    lastError_.text = "Der Eintrag ist eine Verkn\xFCpfung; was sie erreicht, bleibt unver\xE4ndert.";
+    return true;
+}
+
+std::optional<std::string> Win32Files::FullPath(const std::string& path) {
+    const std::wstring wide = Widen(path);
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        ::SetLastError(ERROR_SUCCESS);
+        const DWORD length = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        if (length == 0) {
+            // The empty path fails without a reason of its own.
+            if (::GetLastError() == ERROR_SUCCESS) ::SetLastError(ERROR_INVALID_NAME);
+            Failed();
+            return std::nullopt;
+        }
+        if (length < buffer.size()) return Narrow(std::wstring_view(buffer.data(), length));
+        buffer.resize(length);
+    }
+}
+
+std::optional<bool> Win32Files::SameFile(const std::string& a, const std::string& b) {
+    // `b` first: callers name second the one that is more often missing, which ends it at once.
+    std::optional<FileIdentity> identities[2];
+    const std::string* paths[2] = {&b, &a};
+    for (int i = 0; i < 2; ++i) {
+        UniqueFile file = OpenForAttributes(Widen(*paths[i]));
+        if (!file) {
+            const DWORD code = ::GetLastError();
+            const FileFailure kind = ClassifyError(code);
+            if (kind == FileFailure::FileNotFound || kind == FileFailure::PathNotFound) return false;
+            Failed();
+            return std::nullopt;
+        }
+        identities[i] = IdentityOf(file.get());
+        if (!identities[i]) {
+            Failed();
+            return std::nullopt;
+        }
+    }
+    return *identities[0] == *identities[1];
+}
+
 bool Win32Files::Failed() {
     const DWORD code = ::GetLastError();
     lastError_.kind = ClassifyError(code);
@@ -292,7 +430,9 @@ bool Win32Files::CopyFile(const std::string& from, const std::string& to) {
 }
 
 bool Win32Files::Rename(const std::string& from, const std::string& to) {
-    return ::MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_COPY_ALLOWED) != 0 || Failed();
+    const std::wstring source = Widen(from);
+    if (RefusedAsLink(source)) return false;
+    return ::MoveFileExW(source.c_str(), Widen(to).c_str(), MOVEFILE_COPY_ALLOWED) != 0 || Failed();
 }
 
 bool Win32Files::Replace(const std::string& replacement, const std::string& target) {
@@ -310,7 +450,9 @@ bool Win32Files::CreateDirectory(const std::string& path) {
 }
 
 bool Win32Files::RemoveDirectory(const std::string& path) {
-    return ::RemoveDirectoryW(Widen(path).c_str()) != 0 || Failed();
+    const std::wstring wide = Widen(path);
+    if (RefusedAsLink(wide)) return false;
+    return ::RemoveDirectoryW(wide.c_str()) != 0 || Failed();
 }
 
 bool Win32Files::SetCurrentDirectory(const std::string& path) {

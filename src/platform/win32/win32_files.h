@@ -26,6 +26,8 @@ public:
     std::optional<DiskSpace> SpaceOf(const std::string& root) override;
     std::optional<std::string> VolumeLabel(const std::string& root) override;
     int DriveType(const std::string& root) override;
+    std::optional<std::string> FullPath(const std::string& path) override;
+    std::optional<bool> SameFile(const std::string& a, const std::string& b) override;
 
     const FileError& LastError() override { return lastError_; }
     std::optional<FileStatus> StatusOf(const std::string& path) override;
@@ -45,6 +47,9 @@ private:
     // Records the calling thread's last error and returns false, so a failing call reads
     // `return Failed();`.
     bool Failed();
+    // Refuses to act on a link that leads elsewhere (see LeadsElsewhere): true when `path` is
+    // one, with LastError set.
+    bool RefusedAsLink(const std::wstring& path);
     FileError lastError_;
 };
 

@@ -3,10 +3,13 @@
 // part would be taken as a target name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "e2e/script_fixture.h"
 #include "e2e/test_files.h"
 #include "platform/win32/wide.h"
 #include "robot/robot.h"
+#include "wine_host.h"
 
 namespace nudge::e2e {
 namespace {
@@ -218,6 +221,152 @@ TEST(CopyE2E, LongPaths) {
     ASSERT_EQ((longDir + "\\a.txt").size(), 300u);
     EXPECT_EQ(ReadWholeFile(longDir + "\\a.txt"), "a");
     EXPECT_EQ(ReadWholeFile(dir / "Q\\a.txt"), "a");
+}
+
+// Moving a folder's files onto themselves, the destination spelled in every way that reaches
+// the same folder: doubled "\\", ".", "..", "/", the 8.3 name, other drive letters (the test's
+// own G:, C: and Wine's Z:), a Linux link to the folder, "\\?\\", relative to the current
+// directory and to the drive's. Each file is its own target: reported (silently, the messages
+// are off) and left as it was; a plain copy onto itself too.
+TEST(CopyE2E, MovingOntoItselfUnderAnySpellingKeepsEveryFile) {
+    ScratchDir dir;
+    MakeDirectory(dir / "laufwerk");
+    MakeDirectory(dir / "laufwerk\\datenordner");
+    const std::string folder = dir / "laufwerk\\datenordner";
+    MakeFile(folder + "\\langer dateiname.txt", "lang");
+    MakeFile(folder + "\\b.txt", "b", FILE_ATTRIBUTE_READONLY);
+    MakeFile(folder + "\\c.dat", "c");
+    wchar_t shortPath[MAX_PATH];
+    ASSERT_NE(::GetShortPathNameW(Widen(folder).c_str(), shortPath, MAX_PATH), 0u);
+    const std::string shortFolder = win32::Narrow(shortPath).substr(win32::Narrow(shortPath).rfind('\\') + 1);
+    ASSERT_NE(shortFolder, "datenordner");
+    ASSERT_NE(::GetShortPathNameW(Widen(folder + "\\langer dateiname.txt").c_str(), shortPath, MAX_PATH), 0u);
+    const std::string shortFile = win32::Narrow(shortPath).substr(win32::Narrow(shortPath).rfind('\\') + 1);
+    // The same folder on Wine's drive Z: (the Linux root), through the prefix's drive_c.
+    wchar_t prefix[MAX_PATH];
+    const DWORD prefixLength = ::GetEnvironmentVariableW(L"WINEPREFIX", prefix, MAX_PATH);
+    ASSERT_TRUE(prefixLength > 0 && prefixLength < MAX_PATH);
+    ASSERT_EQ(folder.substr(0, 2), "C:");
+    std::string onZ = "Z:" + win32::Narrow(prefix) + "/drive_c" + folder.substr(2) + "\\";
+    std::replace(onZ.begin(), onZ.end(), '/', '\\');
+    ASSERT_TRUE(Exists(onZ + "c.dat"));
+    ASSERT_TRUE(test::MakeLinuxLink(folder, dir / "laufwerk\\verweis"));
+    test::ScratchDrive drive(dir / "laufwerk");
+    ASSERT_NE(drive.Letter(), 0) << "no drive letter could be mapped";
+    const std::string g(1, drive.Letter());
+
+    const std::string source = g + ":\\datenordner\\*.*|";
+    const std::string moves[] = {
+        g + ":\\datenordner\\\\",     g + ":\\datenordner\\.\\",  g + ":\\x\\..\\datenordner\\", g + ":/datenordner/",
+        g + ":\\" + shortFolder + "\\", folder + "\\",              onZ,                         g + ":\\verweis\\",
+        "\\\\?\\" + g + ":\\datenordner\\", "laufwerk\\datenordner\\",  g + ":datenordner\\",
+    };
+    // Format version 2.0: the "~" of the 8.3 names is not read as an old line break.
+    std::string script = "\xC2\xB0" "2,0\n25\tNein\n";
+    for (const std::string& destination : moves) script += "12\t" + source + destination + "|M\n";
+    script += "12\t" + source + g + ":\\datenordner\\\\|\n"
+              "12\t" + g + ":\\datenordner\\langer dateiname.txt|" + g + ":\\datenordner\\" + shortFile + "|M\n"
+              "19\tfertig\n";
+    const auto labels = RunScript(dir, script);
+    EXPECT_EQ(labels, std::vector<std::string>{"fertig"});
+    EXPECT_EQ(ReadWholeFile(folder + "\\langer dateiname.txt"), "lang");
+    EXPECT_EQ(ReadWholeFile(folder + "\\b.txt"), "b");
+    EXPECT_NE(Attributes(folder + "\\b.txt") & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(ReadWholeFile(folder + "\\c.dat"), "c");
+    EXPECT_EQ(dir.List("laufwerk\\datenordner").size(), 3u);  // no copy left on its way
+    test::RemoveLinuxLink(dir / "laufwerk\\verweis");
+    ::SetFileAttributesW(Widen(folder + "\\b.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Several files for one fixed name change nothing: refused before the first copy, the script
+// stops. Two files for one new-extension name with M: the second is not written over the first
+// and stays where it was.
+TEST(CopyE2E, SeveralFilesForOneNameChangeNothing) {
+    ScratchDir dir;
+    MakeDirectory(dir / "Q");
+    MakeFile(dir / "Q\\a.txt", "a");
+    MakeFile(dir / "Q\\b.txt", "b");
+    MakeDirectory(dir / "Q2");
+    MakeFile(dir / "Q2\\x.txt", "x-txt");
+    MakeFile(dir / "Q2\\x.b.c", "x-b-c");
+    dir.Write("s.ngs", ScriptText("25\tNein\n"
+                                  "12\t" + (dir / "Q2\\x*") + "|" + (dir / "Z2\\*.BAK") + "|M\n"
+                                  "25\tJa\n"
+                                  "12\t" + (dir / "Q\\a.txt") + ";b.txt|" + (dir / "Z\\NEU.TXT") + "|M\n"
+                                  "19\tnie\n"));
+    NudgeProcess nudge(dir, "s.ngs");
+    HWND box = robot::WaitForWindow("Fehler beim Kopierbefehl!", kTimeout, nudge.Id());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(robot::StaticTexts(box).back(), "Quell- und Zielname passen nicht zusammen!");
+    ASSERT_TRUE(robot::PressButton(box, "OK"));
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_TRUE(nudge.Labels().empty());
+    EXPECT_EQ(ReadWholeFile(dir / "Q\\a.txt"), "a");
+    EXPECT_EQ(ReadWholeFile(dir / "Q\\b.txt"), "b");
+    EXPECT_FALSE(Exists(dir / "Z"));
+
+    // Whichever of the two Wine listed first was moved; the other is where it was.
+    const std::string moved = ReadWholeFile(dir / "Z2\\x.BAK");
+    ASSERT_TRUE(moved == "x-txt" || moved == "x-b-c") << moved;
+    const std::string kept = moved == "x-txt" ? "x.b.c" : "x.txt";
+    EXPECT_EQ(ReadWholeFile(dir / ("Q2\\" + kept)), moved == "x-txt" ? "x-b-c" : "x-txt");
+    EXPECT_EQ(dir.List("Q2"), std::vector<std::string>{kept});
+}
+
+// A tree holding Linux links: "aussen" leads to a folder outside the tree, "sub\\zurueck" back to
+// the tree, "flink.txt" to a file outside. A plain copy follows "aussen" but not the circle; a
+// move enters neither link (each is reported, answered with Ignore) and nothing outside the
+// tree is moved or deleted.
+TEST(CopyE2E, MovingATreeNeverEntersALink) {
+    ScratchDir dir;
+    MakeDirectory(dir / "baum");
+    MakeFile(dir / "baum\\datei.txt", "datei");
+    MakeDirectory(dir / "baum\\sub");
+    MakeFile(dir / "baum\\sub\\x.txt", "x");
+    MakeDirectory(dir / "draussen");
+    MakeFile(dir / "draussen\\d1.txt", "d1");
+    MakeFile(dir / "draussen\\f.txt", "f");
+    MakeDirectory(dir / "draussen\\tief");
+    MakeFile(dir / "draussen\\tief\\d2.txt", "d2");
+    const std::string links[] = {dir / "baum\\aussen", dir / "baum\\sub\\zurueck", dir / "baum\\flink.txt"};
+    ASSERT_TRUE(test::MakeLinuxLink(dir / "draussen", links[0]));
+    ASSERT_TRUE(test::MakeLinuxLink(dir / "baum", links[1]));
+    ASSERT_TRUE(test::MakeLinuxLink(dir / "draussen\\f.txt", links[2]));
+
+    dir.Write("s.ngs", ScriptText("12\t" + (dir / "baum") + "|" + (dir / "kopie\\") + "|R\n"
+                                  "12\t" + (dir / "baum") + "|" + (dir / "ziel\\") + "|RM\n"
+                                  "19\tfertig\n"));
+    NudgeProcess nudge(dir, "s.ngs");
+    std::vector<std::string> reported;
+    for (int i = 0; i < 3; ++i) {
+        HWND box = robot::WaitForWindow("Fehler beim Kopieren!", kTimeout, nudge.Id());
+        ASSERT_NE(box, nullptr) << i;
+        reported.push_back(robot::StaticTexts(box).back());
+        ASSERT_TRUE(robot::PressButton(box, "Ignorieren"));
+        ASSERT_TRUE(robot::WaitForWindowGone(box, kTimeout));
+    }
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.Labels(), std::vector<std::string>{"fertig"});
+    const std::string circle = links[1] + " => " + (dir / "kopie\\sub\\zurueck") + "\r\n" +
+                               Cp1252("Die Verkn\xC3\xBCpfung f\xC3\xBChrt in den kopierten Ordner zur\xC3\xBC" "ck.");
+    const std::string notEntered = Cp1252("\r\nDas Verzeichnis ist eine Verkn\xC3\xBCpfung; beim Verschieben wird es nicht betreten.");
+    std::sort(reported.begin() + 1, reported.end());
+    EXPECT_EQ(reported, (std::vector<std::string>{circle, links[0] + " => " + (dir / "ziel\\aussen") + notEntered,
+                                                  links[1] + " => " + (dir / "ziel\\sub\\zurueck") + notEntered}));
+
+    EXPECT_EQ(ReadWholeFile(dir / "draussen\\d1.txt"), "d1");
+    EXPECT_EQ(ReadWholeFile(dir / "draussen\\f.txt"), "f");
+    EXPECT_EQ(ReadWholeFile(dir / "draussen\\tief\\d2.txt"), "d2");
+    EXPECT_EQ(ReadWholeFile(dir / "kopie\\aussen\\tief\\d2.txt"), "d2");
+    EXPECT_EQ(ReadWholeFile(dir / "kopie\\sub\\x.txt"), "x");
+    EXPECT_FALSE(Exists(dir / "kopie\\sub\\zurueck"));
+    EXPECT_EQ(ReadWholeFile(dir / "ziel\\datei.txt"), "datei");
+    EXPECT_EQ(ReadWholeFile(dir / "ziel\\sub\\x.txt"), "x");
+    EXPECT_EQ(ReadWholeFile(dir / "ziel\\flink.txt"), "f");
+    EXPECT_FALSE(Exists(dir / "ziel\\aussen"));
+    EXPECT_FALSE(Exists(dir / "baum\\datei.txt"));
+    EXPECT_FALSE(Exists(dir / "baum\\sub\\x.txt"));
+    for (const std::string& link : links) test::RemoveLinuxLink(link);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "e2e/test_files.h"
 #include "platform/win32/wide.h"
 #include "robot/robot.h"
+#include "wine_host.h"
 
 namespace nudge::e2e {
 namespace {
@@ -107,6 +108,43 @@ TEST(DirectoriesE2E, LockedFileStopsTheRemoval) {
     ASSERT_TRUE(robot::PressButton(box, "Ignorieren"));
     ASSERT_TRUE(nudge.Wait(kTimeout));
     EXPECT_EQ(nudge.Labels(), std::vector<std::string>{"weiter"});
+}
+
+// Every spelling of a drive's root, on a drive letter of the test's own mapped onto a folder of
+// the scratch directory: each removal with I and with L is refused (silently, the error messages
+// are off) and every file and folder stays. A folder below the root, spelled with "/", goes as
+// asked: the letter and the command work.
+TEST(DirectoriesE2E, AWholeDriveIsRefusedHoweverItIsSpelled) {
+    ScratchDir dir;
+    MakeDirectory(dir / "laufwerk");
+    MakeFile(dir / "laufwerk\\a.txt", "a", FILE_ATTRIBUTE_READONLY);
+    MakeDirectory(dir / "laufwerk\\sub");
+    MakeFile(dir / "laufwerk\\sub\\b.txt", "b");
+    MakeDirectory(dir / "laufwerk\\leer");
+    MakeDirectory(dir / "laufwerk\\weg");
+    MakeFile(dir / "laufwerk\\weg\\w.txt", "w");
+    test::ScratchDrive drive(dir / "laufwerk");
+    ASSERT_NE(drive.Letter(), 0) << "no drive letter could be mapped";
+    const std::string g(1, drive.Letter());
+    const std::string spellings[] = {
+        g + ":/",        g + ":\\/",          g + ":/.",           g + ":\\sub/..",         g + ":\\sub\\..\\",
+        g + ":",         g + ":.",           g + ":sub\\..",       g + ":\\...",            g + ":\\.\\sub\\..\\.",
+        g + ":\\\\",      "\\\\?\\" + g + ":\\", "\\\\?\\" + g + ":",   "\\\\.\\" + g + ":\\",    "\\\\?\\" + g + ":\\sub\\..",
+        "//?/" + g + ":/",
+    };
+    std::string script = "25\tNein\n";
+    for (const std::string& path : spellings) script += "11\t" + path + "|I\n11\t" + path + "|L\n";
+    script += "11\t" + g + ":\\weg/|I\n19\tfertig\n";
+    dir.Write("s.ngs", ScriptText(script));
+    NudgeProcess nudge(dir, "s.ngs");
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.Labels(), std::vector<std::string>{"fertig"});
+    EXPECT_EQ(ReadWholeFile(dir / "laufwerk\\a.txt"), "a");
+    EXPECT_NE(Attributes(dir / "laufwerk\\a.txt") & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(ReadWholeFile(dir / "laufwerk\\sub\\b.txt"), "b");
+    EXPECT_TRUE(Exists(dir / "laufwerk\\leer"));
+    EXPECT_FALSE(Exists(dir / "laufwerk\\weg"));
+    ::SetFileAttributesW(Widen(dir / "laufwerk\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 // A name outside Windows-1252 cannot be named by the runtime: the removal stops there and

@@ -11,6 +11,7 @@
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide.h"
 #include "robot/robot.h"
+#include "wine_host.h"
 
 namespace nudge::e2e {
 namespace {
@@ -229,6 +230,44 @@ TEST(FileSearchE2E, CancelFromTheLabelAndDirectoriesWithV) {
     std::sort(found.begin(), found.end());  // the platform's order of a directory is its own
     const std::string sub = tree + "\\sub\\";
     EXPECT_EQ(found, (Texts{sub + ".", sub + "..", sub + "b.ini", sub + "tief"}));
+}
+
+// On a drive letter of the test's own: a drive or directory without a file is refused however
+// it is spelled; "/" lists and changes the files of the directory it names (not those of the
+// drive's current directory); a rename onto the file itself, through another spelling or another
+// drive letter, leaves it whole. The error messages are off: refusals and failures are silent.
+TEST(FileManipulationE2E, DriveSpellingsAndRenamesOntoItself) {
+    ScratchDir dir;
+    MakeDirectory(dir / "laufwerk");
+    MakeFile(dir / "laufwerk\\a.txt", "wurzel");
+    MakeDirectory(dir / "laufwerk\\sub");
+    MakeFile(dir / "laufwerk\\sub\\sub", "tief");  // Wine lists "G:\\sub\\." as "sub"
+    MakeDirectory(dir / "laufwerk\\q");
+    MakeFile(dir / "laufwerk\\q\\a.txt", "q-a");
+    MakeFile(dir / "laufwerk\\q\\eins.txt", "eins");
+    test::ScratchDrive drive(dir / "laufwerk");
+    ASSERT_NE(drive.Letter(), 0) << "no drive letter could be mapped";
+    const std::string g(1, drive.Letter());
+    const std::string refused[] = {g + ":/",       g + ":\\/",      g + ":/.",  g + ":\\sub\\..", g + ":\\sub\\.",
+                                   g + ":\\...",    "\\\\?\\" + g + ":", g + ":",    "\\\\?\\" + g + ":\\"};
+    std::string script = "25\tNein\n";
+    for (const std::string& path : refused) script += "16\t" + path + "|L\n16\t" + path + "|X\n";
+    const std::string eins = g + ":\\q\\eins.txt";
+    script += "16\t" + eins + "|N'" + g + ":\\q\\.\\eins.txt'\n"
+              "16\t" + eins + "|N'" + (dir / "laufwerk\\q\\eins.txt") + "'\n"
+              "16\t" + eins + "|N'" + g + ":\\q\\\\eins.txt'\n"
+              "16\t" + g + ":/q/a.*|L\n"
+              "19\tfertig\n";
+    dir.Write("s.ngs", ScriptText(script));
+    NudgeProcess nudge(dir, "s.ngs");
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.Labels(), Texts{"fertig"});
+    EXPECT_EQ(ReadWholeFile(dir / "laufwerk\\a.txt"), "wurzel");
+    EXPECT_EQ(WithoutArchive(Attributes(dir / "laufwerk\\a.txt")), 0u);
+    EXPECT_EQ(ReadWholeFile(dir / "laufwerk\\sub\\sub"), "tief");
+    EXPECT_EQ(WithoutArchive(Attributes(dir / "laufwerk\\sub\\sub")), 0u);
+    EXPECT_FALSE(Exists(dir / "laufwerk\\q\\a.txt"));
+    EXPECT_EQ(ReadWholeFile(dir / "laufwerk\\q\\eins.txt"), "eins");
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 # - command 47 reading line 1 of a 1 GB file without a CR (one line of a gigabyte, counted
 #   without being held, then refused as too long);
 # - command 8 inserting a line before that line (the gigabyte copied in pieces into the
-#   temporary file).
+#   temporary file);
+# - a loop that doubles a variable 30 times (2^30 characters if nothing stopped it; the longest
+#   value, 256 MB, stops it), with command 22 and with command 7.
 # The failures' messages are switched off (25: Nein) so the runs end on their own.
 #   peak_memory.sh NUDGE_EXE WORK_DIR [SPARSE_SIZE LINE_SIZE READ_LENGTH]
 set -euo pipefail
@@ -26,6 +28,8 @@ printf '19\tStart\r\n' > "$work/nothing.ngs"
 printf "25\tNein\r\n47\ts=%s|O'1'L'%s'\r\n" "$(winpath "$work/sparse.bin")" "$read_length" > "$work/read_bytes.ngs"
 printf "25\tNein\r\n47\ts=%s|Z'1'\r\n" "$(winpath "$work/line.txt")" > "$work/read_line.ngs"
 printf "25\tNein\r\n8\t%s|neu|Z'1'\r\n" "$(winpath "$work/line.txt")" > "$work/insert_line.ngs"
+printf "22\ts=x\r\n33\t|Z'i'S'1'E'30'\r\n22\ts=[s][s]\r\n34\r\n" > "$work/double_22.ngs"
+printf "22\ts=x\r\n33\t|Z'i'S'1'E'30'\r\n7\ts=[s]|D'x'E'xx'\r\n34\r\n" > "$work/double_7.ngs"
 
 measure() {
   local script="$1" what="$2" stats rc=0
@@ -40,4 +44,6 @@ measure "$work/read_bytes.ngs" "47 O'1'L'$read_length' of a sparse $sparse_size 
 measure "$work/read_line.ngs" "47 Z'1' of a $line_size file without CR"
 measure "$work/insert_line.ngs" "8 Z'1' into a $line_size file without CR"
 printf '%-12s size after the insert: %s bytes\n' "" "$(stat -c %s "$work/line.txt")"
+measure "$work/double_22.ngs" "22 s=[s][s], 30 times"
+measure "$work/double_7.ngs" "7 s=[s]|D'x'E'xx', 30 times"
 rm -f "$work/sparse.bin" "$work/line.txt" "$work/line.TMP" "$work/time.txt"

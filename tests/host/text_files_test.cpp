@@ -361,12 +361,15 @@ TEST_F(TextFilesTest, ReadsLongerThanAValueFail) {
         Printed().clear();
         host.shown.clear();
         rt.values.endOfFile = false;
-        Run({"22\tX=alt", "47\tX=" + c.options, "40\t[X]|[DATEI.ENDE]"});
+        // Printed apart: the two together could be longer than a value may be.
+        Run({"22\tX=alt", "47\tX=" + c.options, "40\t[X]", "40\t[DATEI.ENDE]"});
+        ASSERT_EQ(Printed().size(), 2u);
+        const std::string printed = Printed()[0] + "|" + Printed()[1];
         if (c.result.empty()) {
-            EXPECT_EQ(Printed(), Texts{"|0"});
+            EXPECT_EQ(printed, "|0");
             EXPECT_EQ(Messages(kReadCaption), Texts{std::string("Fehlschlag\r\n") + kOutOfMemoryText});
         } else {
-            EXPECT_TRUE(Printed() == Texts{c.result}) << Printed().at(0).substr(0, 40);
+            EXPECT_TRUE(printed == c.result) << printed.substr(0, 40);
             EXPECT_TRUE(host.shown.empty());
         }
     }

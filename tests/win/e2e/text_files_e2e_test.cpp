@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/limits.h"
-#include "e2e/scratch_drive.h"
+#include "e2e/fillable_drive.h"
 #include "e2e/script_fixture.h"
 #include "e2e/test_files.h"
 #include "platform/win32/unique_handle.h"
@@ -197,9 +197,9 @@ TEST(TextFilesE2E, FailuresLeaveTheFileAsItWas) {
 
 // Command 8 on a drive that is full: the new content of L, the line of A and the bytes of P
 // each fail part-way, and every file is afterwards byte for byte what it was, with no
-// temporary file left. The drive is a small tmpfs of its own (see ScratchDrive).
+// temporary file left. The drive is a small tmpfs of its own (see FillableDrive).
 TEST(TextFilesE2E, AFullDriveLeavesTheFileAsItWas) {
-    ScratchDrive drive("1m");
+    FillableDrive drive("1m");
     if (!drive.Unavailable().empty()) GTEST_SKIP() << "no drive to fill: " << drive.Unavailable();
     // 11100 bytes of lines, the last one without a line end.
     std::string original;

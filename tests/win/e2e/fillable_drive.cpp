@@ -1,4 +1,4 @@
-#include "e2e/scratch_drive.h"
+#include "e2e/fillable_drive.h"
 
 #include <windows.h>
 
@@ -54,7 +54,7 @@ std::string RunHelper(const std::string& arguments) {
 
 } // namespace
 
-ScratchDrive::ScratchDrive(const std::string& size) {
+FillableDrive::FillableDrive(const std::string& size) {
     if (!UnderWine()) {
         unavailable_ = "a drive that can be filled is made with a Linux tmpfs, and this is not Wine";
         return;
@@ -74,11 +74,11 @@ ScratchDrive::ScratchDrive(const std::string& size) {
     }
 }
 
-ScratchDrive::~ScratchDrive() {
+FillableDrive::~FillableDrive() {
     if (letter_ != 0) RunHelper(std::string("unmount ") + letter_ + " " + mountDir_);
 }
 
-bool ScratchDrive::FillUp() const {
+bool FillableDrive::FillUp() const {
     win32::UniqueFile file(::CreateFileW(Widen(Root() + "fuellung.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;

@@ -97,9 +97,9 @@ TEST(FormatNumber, ChoosesTheSectionBySign) {
         {-5, "0;;\"null\"", "-5"},
         {0, "0;(0);", "0"},
         {-5, "0;", "-5"},
-        // A value that rounds to zero keeps its section but shows no minus sign.
-        {-0.4, "0", "0"},
-        {-0.004, "0.00", "0,00"},
+        // A negative value that rounds to zero keeps its section and its sign.
+        {-0.4, "0", "-0"},
+        {-0.004, "0.00", "-0,00"},
         {-0.4, "0;(0)", "(0)"},
         {-0.0, "0;(0);\"null\"", "null"},
         // Sections of literal text only.
@@ -162,11 +162,13 @@ TEST(FormatNumber, WritesDatesAndTimes) {
         {"dddd, d. mmmm yyyy", "Donnerstag, 24. Dezember 2026", "Thursday, 24. December 2026"},
         {"ddd d mmm", "Do 24 Dez", "Thu 24 Dec"},
         {"DD.MM.YYYY", "24.12.2026", "24.12.2026"},
-        // "m" after an hour or before seconds is the minute.
+        // "m" right after an hour is the minute, anywhere else the month.
         {"hh:mm:ss", "14:05:09", "14:05:09"},
         {"hh:nn", "14:05", "14:05"},
         {"h:n:s", "14:5:9", "14:5:9"},
-        {"mm:ss", "05:09", "05:09"},
+        {"mm:ss", "12:09", "12:09"},
+        {"hh \\U\\h\\r mm", "14 Uhr 05", "14 Uhr 05"},
+        {"ss:mm", "09:12", "09:12"},
         {"h \\U\\h\\r m", "14 Uhr 5", "14 Uhr 5"},
         {"hh:nn AM/PM", "02:05 PM", "02:05 PM"},
         {"h:nn am/pm", "2:05 pm", "2:05 pm"},
@@ -248,9 +250,12 @@ TEST(FormatValue, DecidesBetweenNumberDateAndText) {
         {"-1234,5", "#,##0.00", "-1.234,50", "-12,345.00"},
         {"1.234.567", "0", "1234567", "<none>"},
         {"1e3", "0", "1000", "1000"},
-        // German dates are dates, not numbers with odd thousands separators.
+        // A date format reads a date first, a number format a number first (the thousands
+        // separators may stand anywhere).
         {"24.12.2026", "yyyy-mm-dd", "2026-12-24", "<none>"},
-        {"24.12.2026", "0", "46380", "<none>"},
+        {"24.12.2026", "0", "24122026", "<none>"},
+        {"2026-12-24", "0", "46380", "46380"},
+        {"39697,11", "hh:nn", "02:38", "<none>"},
         {"2.5.2026", "dd.mm.yy", "02.05.26", "05.02.26"},
         {"24.12.", "mmmm", "Dezember", "<none>"},
         {"2026-12-24", "dddd", "Donnerstag", "Thursday"},

@@ -64,12 +64,16 @@ Locale Win32Host::UserLocale() {
     Locale locale;
     locale.decimalSeparator = LocaleChar(LOCALE_SDECIMAL, '.');
     locale.thousandsSeparator = LocaleChar(LOCALE_STHOUSAND, ',');
-    if (PRIMARYLANGID(LANGIDFROMLCID(::GetUserDefaultLCID())) == LANG_GERMAN) {
-        locale.trueWord = "Wahr";
-        locale.falseWord = "Falsch";
-    } else {
-        locale.trueWord = "True";
-        locale.falseWord = "False";
+    // The truth words and those of "Yes/No" and "On/Off" are OLE Automation's texts in the
+    // user's language; the German ones are the Locale's defaults.
+    if (PRIMARYLANGID(LANGIDFROMLCID(::GetUserDefaultLCID())) != LANG_GERMAN) {
+        const Locale english = Locale::English();
+        locale.trueWord = english.trueWord;
+        locale.falseWord = english.falseWord;
+        locale.yesWord = english.yesWord;
+        locale.noWord = english.noWord;
+        locale.onWord = english.onWord;
+        locale.offWord = english.offWord;
     }
 
     locale.dateSeparator = LocaleText(LOCALE_SDATE, locale.dateSeparator);

@@ -2,8 +2,9 @@
 // in the test environment): by the platform's VarFormat (Sunday the first day of the week, the
 // week of 1 January the first week) and by our formatter with the Locale the runtime reads from
 // the same settings. Wine's oleaut32 differs from Windows in a few places, listed below with
-// what Windows does; our formatter follows Windows there, and a listed row that Wine writes
-// like us fails, so the list never outlives the difference.
+// what Windows does; our formatter follows Windows there (the host tests hold it to Windows'
+// texts). A listed row that Wine now writes like us fails, so the list does not outlive the
+// difference; the one row where Wine's output changes from run to run is exempt from that.
 
 #include <windows.h>
 #include <oleauto.h>
@@ -27,8 +28,9 @@ using conformance::FormatRow;
 
 struct WineDifference {
     const char* format;
-    double value;      // number and date rows
-    const char* text;  // text rows
+    double value;        // number and date rows
+    const char* text;    // text rows
+    bool steady = true;  // Wine writes the same wrong text every time
 };
 
 const WineDifference kWineDifferences[] = {
@@ -68,11 +70,13 @@ const WineDifference kWineDifferences[] = {
     {"Medium Date", conformance::kChristmas, nullptr},
     // "c": Wine writes stray characters after the general date; Windows writes the short date
     // and the long time: "24.12.2026 14:05:09".
-    {"c", conformance::kChristmas, nullptr},
+    {"c", conformance::kChristmas, nullptr, false},
     // "h AM/PM" in capitals: Wine keeps the 24-hour clock ("14:05 PM"); Windows: "2:05 PM".
     {"h:nn AM/PM", conformance::kChristmas, nullptr},
     // "@": Wine lower-cases the text; Windows keeps its case: "TeStInG".
     {"@", 0, "TeStInG"},
+    // "<": Wine lower-cases only A to Z; Windows the umlauts too: "\xE4rger".
+    {"<", 0, "\xC4rGer"},
     // "!": Wine ignores it; Windows fills the placeholders from the left: "abc  ".
     {"!@@@@@", 0, "abc"},
     // A number text under a date format: Wine leaves it unchanged; Windows reads it as a day
@@ -81,15 +85,17 @@ const WineDifference kWineDifferences[] = {
     {"mm-dd-yy", 0, "39697,11"},
 };
 
-bool IsWineDifference(const FormatRow& row) {
+bool Names(const WineDifference& d, const FormatRow& row) {
+    if (std::strcmp(d.format, row.format) != 0) return false;
+    return row.input == FormatRow::kText ? d.text != nullptr && std::strcmp(d.text, row.text) == 0
+                                         : d.text == nullptr && d.value == row.value;
+}
+
+const WineDifference* FindWineDifference(const FormatRow& row) {
     for (const WineDifference& d : kWineDifferences) {
-        if (std::strcmp(d.format, row.format) != 0) continue;
-        if (row.input == FormatRow::kText ? d.text != nullptr && std::strcmp(d.text, row.text) == 0
-                                          : d.text == nullptr && d.value == row.value) {
-            return true;
-        }
+        if (Names(d, row)) return &d;
     }
-    return false;
+    return nullptr;
 }
 
 struct BstrDeleter {
@@ -147,8 +153,10 @@ TEST(FormatDifferential, WritesWhatThePlatformWritesExceptWhereWineDiffersFromWi
         if (row.input == FormatRow::kText) where << '"' << row.text << '"';
         else where << row.value;
         SCOPED_TRACE(where);
-        if (IsWineDifference(row)) {
-            EXPECT_NE(ours, platform) << "Wine now writes this like Windows: take the row off the list";
+        if (const WineDifference* difference = FindWineDifference(row)) {
+            if (difference->steady) {
+                EXPECT_NE(ours, platform) << "Wine now writes this like Windows: take the row off the list";
+            }
         } else {
             EXPECT_EQ(ours, platform);
         }
@@ -158,11 +166,7 @@ TEST(FormatDifferential, WritesWhatThePlatformWritesExceptWhereWineDiffersFromWi
 TEST(FormatDifferential, TheListedDifferencesAreRowsOfTheTable) {
     for (const WineDifference& d : kWineDifferences) {
         bool found = false;
-        for (const FormatRow& row : conformance::kFormatRows) {
-            found = found || (std::strcmp(d.format, row.format) == 0 &&
-                              (d.text != nullptr ? row.input == FormatRow::kText && std::strcmp(d.text, row.text) == 0
-                                                 : row.input != FormatRow::kText && d.value == row.value));
-        }
+        for (const FormatRow& row : conformance::kFormatRows) found = found || Names(d, row);
         EXPECT_TRUE(found) << d.format;
     }
 }

@@ -295,8 +295,9 @@ TEST(FormatValue, DecidesBetweenNumberDateAndText) {
         // Number and date formats do not apply to text.
         {"abc", "0.00", "<none>", "<none>"},
         {"abc", "dd.mm.yyyy", "<none>", "<none>"},
-        // Numbers with a text format are written first.
+        // A text format takes a number as the text it is.
         {"123", "@@@@@", "  123", "  123"},
+        {"0123", "@", "0123", "0123"},
         {"x", "", "x", "x"},
     };
     for (const Case& c : cases) {

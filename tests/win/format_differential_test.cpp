@@ -54,6 +54,9 @@ const WineDifference kWineDifferences[] = {
     // Rounding to whole numbers: Wine writes 0,5 with "0" as "0"; Windows rounds half away
     // from zero: "1".
     {"0", 0.5, nullptr},
+    // A format without integer placeholders: Wine drops the integer digits (","); Windows
+    // writes them: "2,".
+    {".###############", 2, nullptr},
     // A comma after the last integer placeholder: Wine ignores it; Windows divides by 1000
     // for each: "1.235".
     {"#,##0,", 1234567, nullptr},

@@ -10,16 +10,18 @@
 
 namespace nudge {
 
-// A value that reads as a number is formatted as a number, one that reads as a date as a date,
-// any other text with the text format characters. nullopt when the format cannot be applied
-// (the caller then keeps the value unchanged).
+// A value given as text is read as the format asks: under a date format as a date (or a number
+// taken as a day serial), under a number format as a number (or a date), under a text format as
+// the text it is. nullopt when the format cannot be applied (the caller then keeps the value
+// unchanged).
 std::optional<std::string> FormatValue(std::string_view value, std::string_view format, const Locale& locale);
 std::optional<std::string> FormatNumber(double value, std::string_view format, const Locale& locale);
 
-// The two formats the expression evaluator writes all its numbers with, on a fast path:
-// ".###############" (leadingZero false) and "0.###############" (leadingZero true). At most 15
-// decimals, the locale's decimal separator always written ("2," / ",5" under German settings
-// for ".###############").
+// The two formats the expression evaluator writes all its numbers with: ".###############"
+// (leadingZero false) and "0.###############" (leadingZero true). At most 15 decimals of what the
+// double holds, also beyond its 15th significant digit (FormatNumber stops at the 15th, as
+// VarFormat does), so an evaluation keeps every decimal its results carry; the locale's decimal
+// separator always written ("2," / ",5" under German settings for ".###############").
 std::string WriteDecimals15(double value, const Locale& locale, bool leadingZero);
 
 } // namespace nudge

@@ -12,8 +12,14 @@ namespace nudge {
 struct Locale {
     char decimalSeparator = ',';
     char thousandsSeparator = '.';
+    // The words of the named formats "True/False", "Yes/No" and "On/Off": OLE Automation's
+    // own texts in the user's language, not settings of the locale.
     std::string trueWord = "Wahr";
     std::string falseWord = "Falsch";
+    std::string yesWord = "Ja";
+    std::string noWord = "Nein";
+    std::string onWord = "Ein";
+    std::string offWord = "Aus";
 
     // Separators that the format characters "/" and ":" stand for.
     std::string dateSeparator = ".";
@@ -48,6 +54,10 @@ struct Locale {
         english.thousandsSeparator = ',';
         english.trueWord = "True";
         english.falseWord = "False";
+        english.yesWord = "Yes";
+        english.noWord = "No";
+        english.onWord = "On";
+        english.offWord = "Off";
         english.dateSeparator = "/";
         english.timeSeparator = ":";
         english.shortDatePattern = "M/d/yyyy";

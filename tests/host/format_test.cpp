@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/format_conformance.h"
 #include "vars/number_text.h"
 
 namespace nudge {
@@ -16,6 +17,19 @@ const Locale kEnglish = Locale::English();
 
 // A result or "<none>" when the format cannot be applied.
 std::string Shown(const std::optional<std::string>& result) { return result ? *result : "<none>"; }
+
+TEST(FormatConformance, WritesWhatWindowsWritesUnderGermanSettings) {
+    for (const conformance::FormatRow& row : conformance::kFormatRows) {
+        const bool text = row.input == conformance::FormatRow::kText;
+        testing::Message where;
+        if (text) where << '"' << row.text << '"';
+        else where << row.value;
+        SCOPED_TRACE(where << " with \"" << row.format << '"');
+        const std::optional<std::string> result =
+            text ? FormatValue(row.text, row.format, kGerman) : FormatNumber(row.value, row.format, kGerman);
+        EXPECT_EQ(Shown(result), row.expected != nullptr ? row.expected : "<none>");
+    }
+}
 
 TEST(FormatNumber, WritesDigitPlaceholdersSeparatorsAndLiterals) {
     struct Case {
@@ -97,9 +111,9 @@ TEST(FormatNumber, ChoosesTheSectionBySign) {
         {-5, "0;;\"null\"", "-5"},
         {0, "0;(0);", "0"},
         {-5, "0;", "-5"},
-        // A value that rounds to zero keeps its section but shows no minus sign.
-        {-0.4, "0", "0"},
-        {-0.004, "0.00", "0,00"},
+        // A negative value that rounds to zero keeps its section and its sign.
+        {-0.4, "0", "-0"},
+        {-0.004, "0.00", "-0,00"},
         {-0.4, "0;(0)", "(0)"},
         {-0.0, "0;(0);\"null\"", "null"},
         // Sections of literal text only.
@@ -162,11 +176,13 @@ TEST(FormatNumber, WritesDatesAndTimes) {
         {"dddd, d. mmmm yyyy", "Donnerstag, 24. Dezember 2026", "Thursday, 24. December 2026"},
         {"ddd d mmm", "Do 24 Dez", "Thu 24 Dec"},
         {"DD.MM.YYYY", "24.12.2026", "24.12.2026"},
-        // "m" after an hour or before seconds is the minute.
+        // "m" right after an hour is the minute, anywhere else the month.
         {"hh:mm:ss", "14:05:09", "14:05:09"},
         {"hh:nn", "14:05", "14:05"},
         {"h:n:s", "14:5:9", "14:5:9"},
-        {"mm:ss", "05:09", "05:09"},
+        {"mm:ss", "12:09", "12:09"},
+        {"hh \\U\\h\\r mm", "14 Uhr 05", "14 Uhr 05"},
+        {"ss:mm", "09:12", "09:12"},
         {"h \\U\\h\\r m", "14 Uhr 5", "14 Uhr 5"},
         {"hh:nn AM/PM", "02:05 PM", "02:05 PM"},
         {"h:nn am/pm", "2:05 pm", "2:05 pm"},
@@ -248,17 +264,22 @@ TEST(FormatValue, DecidesBetweenNumberDateAndText) {
         {"-1234,5", "#,##0.00", "-1.234,50", "-12,345.00"},
         {"1.234.567", "0", "1234567", "<none>"},
         {"1e3", "0", "1000", "1000"},
-        // German dates are dates, not numbers with odd thousands separators.
+        // A date format reads a date first, a number format a number first (the thousands
+        // separators may stand anywhere).
         {"24.12.2026", "yyyy-mm-dd", "2026-12-24", "<none>"},
-        {"24.12.2026", "0", "46380", "<none>"},
+        {"24.12.2026", "0", "24122026", "<none>"},
+        {"2026-12-24", "0", "46380", "46380"},
+        {"39697,11", "hh:nn", "02:38", "<none>"},
         {"2.5.2026", "dd.mm.yy", "02.05.26", "05.02.26"},
         {"24.12.", "mmmm", "Dezember", "<none>"},
         {"2026-12-24", "dddd", "Donnerstag", "Thursday"},
         {"12/24/2026", "dd.mm.yyyy", "<none>", "24.12.2026"},
         {"14:30", "hh \\U\\h\\r nn", "14 Uhr 30", "14 Uhr 30"},
         {"24.12.2026 14:30", "Short Time", "14:30", "<none>"},
-        // Text with the text format characters.
+        // Text with the text format characters; "<" and ">" together cancel.
         {"abc", ">", "ABC", "ABC"},
+        {"TeStInG", "<&>&", "TeStInG", "TeStInG"},
+        {"TeStInG", ">&<&", "TeStInG", "TeStInG"},
         {"Stra\xDF" "e", ">", "STRA\xDF" "E", "STRA\xDF" "E"},
         {"\xC4rger", "<", "\xE4rger", "\xE4rger"},
         {"abc", "@@@@@", "  abc", "  abc"},
@@ -274,14 +295,88 @@ TEST(FormatValue, DecidesBetweenNumberDateAndText) {
         // Number and date formats do not apply to text.
         {"abc", "0.00", "<none>", "<none>"},
         {"abc", "dd.mm.yyyy", "<none>", "<none>"},
-        // Numbers with a text format are written first.
+        // A text format takes a number as the text it is.
         {"123", "@@@@@", "  123", "  123"},
+        {"0123", "@", "0123", "0123"},
         {"x", "", "x", "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value + " with " + c.format);
         EXPECT_EQ(Shown(FormatValue(c.value, c.format, kGerman)), c.german);
         EXPECT_EQ(Shown(FormatValue(c.value, c.format, kEnglish)), c.english);
+    }
+}
+
+TEST(FormatValue, LeavesTheValueUnchangedForAFormatNameItDoesNotKnow) {
+    struct Case {
+        std::string format;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // Letters and spaces only, with letters that mean nothing: a name, not a picture.
+        {"Euro", "<none>"},
+        {"Long Number", "<none>"},
+        {"Hallo", "<none>"},
+        {"yes/nein", "<none>"},
+        // Names in any case; pictures of letters that all mean something.
+        {"YES/NO", "Ja"},
+        {"mmmm yyyy", "Dezember 2026"},
+        {"dddd", "Donnerstag"},
+        // Other characters make a picture in which meaningless letters are literal text.
+        {"Tag: d", "Tag: 24"},
+        {"0 Euro", "24122026 Euro"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(Shown(FormatValue("24.12.2026", c.format, kGerman)), c.expected);
+    }
+}
+
+// Formats and values no script should hold still give a result or leave the value unchanged.
+TEST(FormatValue, GivesAResultOrTheUnchangedValueForBadInput) {
+    const std::string zeros(10000, '0');
+    const std::string hundredSections = [] {
+        std::string format = "0.0";
+        for (int i = 0; i < 99; ++i) format += ";\\x";
+        return format;
+    }();
+    std::string tenThousandDates;  // day 7 at midnight, the general date once per "c"
+    for (int i = 0; i < 10000; ++i) tenThousandDates += "06.01.1900";
+    struct Case {
+        std::string value;
+        std::string format;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"7", zeros, std::string(9999, '0') + "7"},
+        {"7", std::string(10000, '#') + "." + std::string(10000, '#'), "7,"},
+        {"7", "0" + std::string(10000, ','), "0"},
+        {"7", "0" + std::string(10000, '%'), "<none>"},
+        {"0", "0" + std::string(10000, '%'), "0" + std::string(10000, '%')},
+        {"7", std::string(10000, 'c'), tenThousandDates},
+        {"-7", hundredSections, "x"},
+        {"7", "0\"abc", "7abc"},
+        {"7", "\"abc", "abc"},
+        {"7", "0\\", "7"},
+        {"7", "0e+", "7e+0"},
+        {"7", "e+", "e+"},
+        {"1E+308", "0", "1" + std::string(308, '0')},
+        {"-1E+308", "0.00E+00", "-1,00E+308"},
+        {"1E+308", "0%", "<none>"},
+        {"1E+309", "0", "<none>"},
+        {"1E-400", "0.00", "0,00"},
+        {"nan", "0", "<none>"},
+        {"-inf", "0", "<none>"},
+        {"31.12.9999", "dd.mm.yyyy", "31.12.9999"},
+        {"1.1.10000 12:00", "dd.mm.yyyy", "<none>"},
+        {"1.1.0099 12:00", "dd.mm.yyyy", "<none>"},
+        {"3000000", "dd.mm.yyyy", "<none>"},
+        {"-700000", "Short Date", "<none>"},
+        {std::string(10000, 'x'), "@", std::string(10000, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.substr(0, 20) + " with " + c.format.substr(0, 20));
+        EXPECT_EQ(Shown(FormatValue(c.value, c.format, kGerman)), c.expected);
     }
 }
 

@@ -88,7 +88,12 @@ TEST(StatusE2E, EscapeWithoutHandlerEndsTheProgram) {
     HWND status = robot::WaitForWindow("Status", kTimeout, nudge.Id());
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(TextsOnce(status, {"Arbeite", "5 %"}), (Texts{"Arbeite", "5 %"}));
-    ASSERT_TRUE(robot::PostKey(robot::FindControl(status, "Button"), VK_ESCAPE));
+    // The texts can be up a moment before the button is visible.
+    HWND cancel = nullptr;
+    for (const ULONGLONG until = ::GetTickCount64() + kTimeout; cancel == nullptr && ::GetTickCount64() < until; ::Sleep(20)) {
+        cancel = robot::FindControl(status, "Button");
+    }
+    ASSERT_TRUE(robot::PostKey(cancel, VK_ESCAPE));
     ASSERT_TRUE(nudge.Wait(kTimeout));
     EXPECT_EQ(nudge.ExitCode(), 0u);
 }

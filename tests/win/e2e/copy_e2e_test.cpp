@@ -27,6 +27,15 @@ std::vector<std::string> RunScript(const ScratchDir& dir, const std::string& bod
     return nudge.Labels();
 }
 
+// Waits for the copy's "names do not fit" message, confirms it and lets the script end.
+void ConfirmNameMismatch(NudgeProcess& nudge) {
+    HWND box = robot::WaitForWindow("Fehler beim Kopierbefehl!", kTimeout, nudge.Id());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(robot::StaticTexts(box).back(), "Quell- und Zielname passen nicht zusammen!");
+    ASSERT_TRUE(robot::PressButton(box, "OK"));
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+}
+
 TEST(CopyE2E, NamesTreesAndTheDotInAFolderName) {
     ScratchDir dir;
     MakeDirectory(dir / "Q");
@@ -143,11 +152,7 @@ TEST(CopyE2E, WildcardsWithAFixedNameStopTheScript) {
                                   "12\t" + (dir / "Q\\*.txt") + "|" + (dir / "Z\\neu.txt") + "|\n"
                                   "19\tnie\n"));
     NudgeProcess nudge(dir, "s.ngs");
-    HWND box = robot::WaitForWindow("Fehler beim Kopierbefehl!", kTimeout, nudge.Id());
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(robot::StaticTexts(box).back(), "Quell- und Zielname passen nicht zusammen!");
-    ASSERT_TRUE(robot::PressButton(box, "OK"));
-    ASSERT_TRUE(nudge.Wait(kTimeout));
+    ASSERT_NO_FATAL_FAILURE(ConfirmNameMismatch(nudge));
     EXPECT_EQ(nudge.Labels(), std::vector<std::string>{"nichts passte"});
     EXPECT_FALSE(Exists(dir / "Z\\neu.txt"));
 }
@@ -295,11 +300,7 @@ TEST(CopyE2E, SeveralFilesForOneNameChangeNothing) {
                                   "12\t" + (dir / "Q\\a.txt") + ";b.txt|" + (dir / "Z\\NEU.TXT") + "|M\n"
                                   "19\tnie\n"));
     NudgeProcess nudge(dir, "s.ngs");
-    HWND box = robot::WaitForWindow("Fehler beim Kopierbefehl!", kTimeout, nudge.Id());
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(robot::StaticTexts(box).back(), "Quell- und Zielname passen nicht zusammen!");
-    ASSERT_TRUE(robot::PressButton(box, "OK"));
-    ASSERT_TRUE(nudge.Wait(kTimeout));
+    ASSERT_NO_FATAL_FAILURE(ConfirmNameMismatch(nudge));
     EXPECT_TRUE(nudge.Labels().empty());
     EXPECT_EQ(ReadWholeFile(dir / "Q\\a.txt"), "a");
     EXPECT_EQ(ReadWholeFile(dir / "Q\\b.txt"), "b");

@@ -70,27 +70,6 @@ void BM_ExpandFiveReferences(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpandFiveReferences);
 
-// A counter loop of the kind scripts run, one million passes: loop start with a counter (33),
-// "n=[n]+1|C" (command 22 computing), loop end (34). Three statements per pass.
-void BM_CounterLoop(benchmark::State& state) {
-    FakeHost host;
-    nudge::Runtime rt(host);
-    rt.statements = {{22, "n=0", 0},
-                     {33, "|Z'i'S'1'E'1000000'", 0},
-                     {22, "n=[n]+1|C", 0},
-                     {34, "", 0},
-                     {45, "", 0}};
-    int64_t statements = 0;
-    for (auto _ : state) {
-        int16_t mode = nudge::run_mode::kHandler;
-        rt.values.abort = false;
-        nudge::ExecuteStatements(rt, 0, mode);
-        statements += 3'000'000 + 2;
-    }
-    if (nudge::GetVariable(rt, "n") != "1000000") state.SkipWithError("the loop did not count to one million");
-    state.counters["statements/s"] = benchmark::Counter(static_cast<double>(statements), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_CounterLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -36,6 +36,9 @@ struct CommandContext {
     ExecutionFrame& frame;
     std::string& text;  // expanded parameter text (raw for code 22); the handler may change it
     CommandCode code;
+    // The statement being executed, for handlers that use its prepared form; null when a
+    // handler is called for a text of its own.
+    const Statement* statement = nullptr;
 };
 
 using CommandHandler = Flow (*)(CommandContext&);

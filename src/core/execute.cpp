@@ -6,16 +6,15 @@
 #include "core/runtime.h"
 #include "core/text.h"
 #include "start/end_program.h"
-#include "vars/expand_text.h"
-#include "vars/params.h"
+#include "vars/prepared_statement.h"
 
 namespace nudge {
 namespace {
 
 // Runs one handler with its errors contained: a failing step ends the handler, never the loop.
 // Only the program's own end passes through.
-Flow Dispatch(Runtime& rt, ExecutionFrame& frame, CommandCode code, std::string& text) {
-    CommandContext ctx{rt, frame, text, code};
+Flow Dispatch(Runtime& rt, ExecutionFrame& frame, CommandCode code, const Statement& st, std::string& text) {
+    CommandContext ctx{rt, frame, text, code, &st};
     try {
         return rt.commands.Find(code)(ctx);
     } catch (const ProgramEnded&) {
@@ -33,13 +32,9 @@ Flow Dispatch(Runtime& rt, ExecutionFrame& frame, CommandCode code, std::string&
 
 // Expands a statement's text and turns its line-break marks into line breaks. A text that would
 // grow beyond the longest value fails like a failing step: the command does not run.
-bool PrepareText(Runtime& rt, std::string& text) {
+bool PrepareText(Runtime& rt, const Statement& st, std::string& text) {
     try {
-        ExpandText(rt, text);
-        const size_t marks = CountOccurrences(text, std::string_view(&kPilcrow, 1));
-        if (marks == 0) return true;
-        CheckValueLength(rt, text.size() + marks);
-        text = ReplaceAll(text, std::string_view(&kPilcrow, 1), kCrLf);
+        PrepareStatementText(rt, st, text);
         return true;
     } catch (const ScriptError& e) {
         rt.errorPending = true;
@@ -90,10 +85,9 @@ void ExecuteStatements(Runtime& rt, int start, int16_t& mode) {
             const Statement& st = rt.statements[frame.current];
             const CommandCode code = st.code;
             if (code != 1 && !st.Disabled()) {
-                text.assign(st.text);
-                if (code == 22 || PrepareText(rt, text)) {
+                if (PrepareText(rt, st, text)) {
                     rt.trace.Record(frame.current, code, text);
-                    flow = Dispatch(rt, frame, code, text);
+                    flow = Dispatch(rt, frame, code, st, text);
                 }
                 if (flow == Flow::Next && rt.errorPending && StopsOnPendingError(code)) flow = Flow::Stop;
             }

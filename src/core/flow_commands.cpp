@@ -12,6 +12,7 @@
 #include "vars/evaluate.h"
 #include "vars/expand_text.h"
 #include "vars/params.h"
+#include "vars/prepared_statement.h"
 #include "vars/variable_table.h"
 
 namespace nudge {
@@ -163,39 +164,57 @@ Flow Alternative(CommandContext& ctx) {
     return Flow::Next;
 }
 
-// Command 33: loop start with an optional counter (Z, S, E, W) and a while-condition.
+// One option of the loop start; `counter` is the name Z gave so far.
+void LoopOption(Runtime& rt, ExecutionFrame& frame, const Option& option, std::string& counter, float& step) {
+    switch (option.letter) {
+    case 'Z':
+        counter = option.value;
+        if (!counter.empty() && counter.front() == '[') counter.erase(0, 1);
+        if (!counter.empty() && counter.back() == ']') counter.pop_back();
+        break;
+    case 'S':
+        if (!rt.runState.loopReentry) SetVariable(rt, counter, Evaluate(rt, option.value));
+        break;
+    case 'E': frame.loopEnd = static_cast<float>(Evaluate(rt, option.value)); break;
+    case 'W': step = static_cast<float>(Evaluate(rt, option.value)); break;
+    default: break;
+    }
+}
+
+// Command 33: loop start with an optional counter (Z, S, E, W) and a while-condition. A
+// statement without references has its options walked once, when it is prepared.
 Flow LoopStart(CommandContext& ctx) {
     Runtime& rt = ctx.rt;
     ExecutionFrame& frame = ctx.frame;
-    std::string& condition = ctx.text;  // cut in place: the loop's buffer is ours for this statement
-    const std::string options = TakeOptions(condition);
     float step = 1;
     std::string counter;
-    Option option;
-    frame.optionPosition = 0;
-    while (NextOption(options, frame.optionPosition, option)) {
-        switch (option.letter) {
-        case 'Z':
-            counter = option.value;
-            if (!counter.empty() && counter.front() == '[') counter.erase(0, 1);
-            if (!counter.empty() && counter.back() == ']') counter.pop_back();
-            break;
-        case 'S':
-            if (!rt.runState.loopReentry) SetVariable(rt, counter, Evaluate(rt, option.value));
-            break;
-        case 'E': frame.loopEnd = static_cast<float>(Evaluate(rt, option.value)); break;
-        case 'W': step = static_cast<float>(Evaluate(rt, option.value)); break;
-        default: break;
+    bool counted = false;
+    float value = 0;
+    const std::string* condition = &ctx.text;
+    std::shared_ptr<const PreparedStatement> prepared;
+    if (ctx.statement != nullptr && ctx.statement->code == 33) prepared = PreparedFor(*ctx.statement);
+    if (prepared != nullptr && prepared->literal && ctx.text == prepared->handlerText) {
+        for (const Option& option : prepared->options) LoopOption(rt, frame, option, counter, step);
+        frame.optionPosition = -1;
+        condition = &prepared->body;
+        if (step != 0 && !counter.empty() && rt.runState.loopReentry) {
+            value = AddToVariableInSlot(rt, prepared->counterName, prepared->counterSlot, step);
+            counted = true;
+        }
+    } else {
+        // Cut in place: the loop's buffer is ours for this statement.
+        const std::string options = TakeOptions(ctx.text);
+        Option option;
+        frame.optionPosition = 0;
+        while (NextOption(options, frame.optionPosition, option)) LoopOption(rt, frame, option, counter, step);
+        if (step != 0 && !counter.empty() && rt.runState.loopReentry) {
+            value = AddToVariable(rt, counter, step);
+            counted = true;
         }
     }
-    if (step == 0) counter.clear();
 
-    bool finished = false;
-    if (!counter.empty() && rt.runState.loopReentry) {
-        const float v = AddToVariable(rt, counter, step);
-        finished = step > 0 ? v > frame.loopEnd : v < frame.loopEnd;
-    }
-    if (!condition.empty() && TestJumpCondition(rt, condition + "|") == kConditionFalse) finished = true;
+    bool finished = counted && (step > 0 ? value > frame.loopEnd : value < frame.loopEnd);
+    if (!condition->empty() && TestJumpCondition(rt, *condition + "|") == kConditionFalse) finished = true;
     if (finished) {
         FindLoopEnd(rt, frame.current);
     } else {

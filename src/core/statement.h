@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,19 @@ namespace nudge {
 
 using CommandCode = int32_t;
 
+// What a layer above the engine derives from a statement's text when the statement first runs,
+// so that later runs skip the work. Kept with the statement; whoever uses it checks that it was
+// made from the statement's present code and text, so a statement that is edited or replaced
+// never runs on a stale one.
+struct PreparedForm {
+    virtual ~PreparedForm() = default;
+};
+
 struct Statement {
     CommandCode code = 0;
     std::string text;    // parameter text as written in the script, before any substitution
     uint16_t flags = 0;  // bit 0: disabled ("-- " in front of the line)
+    mutable std::shared_ptr<PreparedForm> prepared;
 
     static constexpr uint16_t kDisabled = 1;
     bool Disabled() const { return (flags & kDisabled) != 0; }

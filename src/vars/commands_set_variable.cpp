@@ -9,10 +9,60 @@
 #include "vars/evaluate.h"
 #include "vars/expand_text.h"
 #include "vars/params.h"
+#include "vars/number_text.h"
+#include "vars/prepared_statement.h"
 #include "vars/variable_commands.h"
 #include "vars/variable_table.h"
 
 namespace nudge {
+namespace {
+
+void ReplaceLineBreakMarks(Runtime& rt, std::string& value) {
+    const std::string_view mark(&kPilcrow, 1);
+    if (const size_t marks = CountOccurrences(value, mark); marks > 0) {
+        CheckValueLength(rt, value.size() + marks);
+        value = ReplaceAll(value, mark, kCrLf);
+    }
+}
+
+// The options and the store, shared by the prepared and the general path. `upperName` is the
+// trimmed upper-case name with the slot it was last found in, when the name is written
+// literally; otherwise null and `name` is the expanded name.
+void Assign(Runtime& rt, uint32_t options, const std::string& name, const std::string* upperName,
+            VariableSlot* slot, std::string& value) {
+    const auto has = [options](char letter) { return HasOptionLetter(options, letter); };
+    if (options != 0) {
+        if (has('U')) {
+            value = UpperCase(value);
+        } else if (has('L')) {
+            value = LowerCase(value);
+        }
+        if (has('B')) value = EnsureTrailingBackslash(value);
+        if (has('R') && !value.empty() && value.back() == '\\') value.pop_back();
+        if (has('A')) {
+            std::string current = "[" + name + "]";
+            ExpandText(rt, current);
+            CheckValueLength(rt, current.size() + value.size());
+            value = current + value;
+        }
+        if (has('P')) value = SplitDirectoryAndName(value).directory;
+        if (has('F')) value = SplitDirectoryAndName(value).name;
+        if (has('X')) {
+            const size_t dot = value.rfind('.');
+            if (dot != std::string::npos) value.resize(dot);
+        }
+        if (has('O')) value = rt.host.OemToAnsi(value);
+        if (has('T')) value = Trim(value);
+        if (has('C')) value = WriteDouble(EvaluateValue(rt, value, 0), rt.locale);
+    }
+    if (upperName != nullptr) {
+        SetVariableInSlot(rt, *upperName, *slot, value);
+    } else {
+        SetVariable(rt, name, std::move(value));
+    }
+}
+
+} // namespace
 
 // The loop hands this command the text as written. The options are taken off first, so they
 // are never substituted; the name is expanded, so it may be built from references
@@ -22,50 +72,41 @@ namespace nudge {
 //
 // The options apply in a fixed order, whatever their order in the text, each to the value the
 // previous one left. HasOption is case-sensitive and also sees letters inside quoted values.
+//
+// The statement's prepared form has the options, name and value already taken off; a handler
+// called for a text of its own takes them off here.
 Flow SetVariableCommand(CommandContext& ctx) {
     Runtime& rt = ctx.rt;
+    if (ctx.statement != nullptr && ctx.statement->code == 22 && ctx.text == ctx.statement->text) {
+        const std::shared_ptr<const PreparedStatement> prepared = PreparedFor(*ctx.statement);
+        std::string name;
+        const std::string* upperName = nullptr;
+        if (prepared->name.IsLiteral()) {
+            upperName = &prepared->upperName;
+            name = prepared->name.Marked();
+        } else {
+            prepared->name.ExpandInto(rt, name);
+        }
+        std::string value;
+        if (name.empty() || name.back() != '$') {
+            prepared->value.ExpandInto(rt, value);
+            ReplaceLineBreakMarks(rt, value);
+        } else {
+            value = prepared->writtenValue;
+        }
+        Assign(rt, prepared->optionLetters, name, upperName, &prepared->slot, value);
+        return Flow::Next;
+    }
+
     std::string value = ctx.text;
     const std::string options = TakeOptions(value);
     std::string name = TakeResultVariable(value);
     ExpandText(rt, name);
-
     if (name.empty() || name.back() != '$') {
         ExpandText(rt, value);
-        const std::string_view mark(&kPilcrow, 1);
-        if (const size_t marks = CountOccurrences(value, mark); marks > 0) {
-            CheckValueLength(rt, value.size() + marks);
-            value = ReplaceAll(value, mark, kCrLf);
-        }
+        ReplaceLineBreakMarks(rt, value);
     }
-
-    const auto has = [&options](char letter) { return HasOption(options, letter); };
-    if (has('U')) {
-        value = UpperCase(value);
-    } else if (has('L')) {
-        value = LowerCase(value);
-    }
-    if (has('B')) value = EnsureTrailingBackslash(value);
-    if (has('R') && !value.empty() && value.back() == '\\') value.pop_back();
-    if (has('A')) {
-        std::string current = "[" + name + "]";
-        ExpandText(rt, current);
-        CheckValueLength(rt, current.size() + value.size());
-        value = current + value;
-    }
-    if (has('P')) value = SplitDirectoryAndName(value).directory;
-    if (has('F')) value = SplitDirectoryAndName(value).name;
-    if (has('X')) {
-        const size_t dot = value.rfind('.');
-        if (dot != std::string::npos) value.resize(dot);
-    }
-    if (has('O')) value = rt.host.OemToAnsi(value);
-    if (has('T')) value = Trim(value);
-
-    if (has('C')) {
-        SetVariable(rt, name, EvaluateValue(rt, value, 0));
-    } else {
-        SetVariable(rt, name, std::move(value));
-    }
+    Assign(rt, OptionLetters(options), name, nullptr, nullptr, value);
     return Flow::Next;
 }
 

@@ -601,6 +601,16 @@ void Evaluator::AppendValue(std::string& out, double value) const {
 } // namespace
 
 double Evaluate(Runtime& rt, std::string_view text) {
+    // A plain whole number of up to 15 digits (loop bounds, counters) is its own value: the
+    // general procedure would read it exactly and leave it as it is.
+    if (!text.empty() && text.size() <= 15) {
+        uint64_t whole = 0;
+        size_t i = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            whole = whole * 10 + static_cast<uint64_t>(text[i] - '0');
+        }
+        if (i == text.size()) return static_cast<double>(whole);
+    }
     if (text.find_first_not_of(' ') == std::string_view::npos) return 0.0;
     Evaluator evaluator(rt);
     if (text.find('"') == std::string_view::npos) {

@@ -6,11 +6,11 @@
 
 #include "core/runtime.h"
 #include "core/text.h"
+#include "vars/expansion_steps.h"
 #include "vars/format.h"
 #include "vars/params.h"
 
 namespace nudge {
-namespace {
 
 void ReplaceMarks(std::string& text) {
     if (text.find('^') == std::string::npos) return;
@@ -19,125 +19,178 @@ void ReplaceMarks(std::string& text) {
     text = ReplaceAll(text, "^E", "\x1B");
 }
 
-// The value of one reference (the content between the brackets, format already cut off).
-// `room` is how long the value may be before the text passes the longest value; a variable
-// longer than that fails before it is copied.
-std::string ValueOf(Runtime& rt, std::string_view reference, bool formatted, size_t room) {
+bool SplitText::AdvanceToClose() {
+    const size_t close = ahead.rfind(']');
+    const size_t moved = close == std::string::npos ? ahead.size() : ahead.size() - close - 1;
+    done.append(ahead.rbegin(), ahead.rbegin() + static_cast<std::ptrdiff_t>(moved));
+    ahead.resize(ahead.size() - moved);
+    return !ahead.empty();
+}
+
+void SplitText::JoinInto(std::string& text) {
+    text = std::move(done);
+    text.append(ahead.rbegin(), ahead.rend());
+}
+
+void ReferenceParts::Assign(std::string_view content) {
+    verbatim = !content.empty() && content.back() == '$';
+    std::string_view reference = content;
+    format.clear();
+    if (const size_t section = content.find(kSection); section != std::string_view::npos) {
+        format.assign(content.substr(section + 1));
+        reference = content.substr(0, section);
+    }
+    hasFormat = !format.empty();
+
     size_t end = reference.size();
     while (end > 0 && reference[end - 1] == ' ') --end;
     const std::string_view written = reference.substr(0, end);
-    const std::string full = UpperCase(written);
-
-    NameQuery query{full, {}, {}, full, formatted};
-    std::string upperArgument;
-    std::string writtenArgument;
+    full.resize(written.size());
+    std::transform(written.begin(), written.end(), full.begin(), UpperChar);
+    nameLength = full.size();
+    upperArgument.clear();
+    writtenArgument.clear();
     if (const size_t space = full.find(' '); space != std::string::npos) {
-        query.name = std::string_view(full).substr(0, space);
+        nameLength = space;
         upperArgument = Trim(std::string_view(full).substr(space + 1));
         writtenArgument = Trim(written.substr(space + 1));
-        query.upperArgument = upperArgument;
-        query.writtenArgument = writtenArgument;
+    }
+}
+
+namespace {
+
+// The value of a reference without its format. Appends to `out`.
+void AppendPlainValue(Runtime& rt, const ReferenceParts& parts, size_t room, ReferenceCache* cache,
+                      std::string& out) {
+    const std::string_view name = parts.Name();
+    const NameQuery query{name, parts.upperArgument, parts.writtenArgument, parts.full, parts.hasFormat};
+
+    // The system names: which provider owns a name depends on the name alone, so a reference
+    // written literally asks the chain once per chain version.
+    const uint64_t chainVersion = rt.names.Version();
+    if (cache != nullptr && cache->chainVersion == chainVersion) {
+        if (cache->owner != nullptr) {
+            if (auto value = cache->owner->Lookup(rt, query)) {
+                out += *value;
+                return;
+            }
+            // An owner that does not answer after all: ask the whole chain as it stands.
+            cache->chainVersion = 0;
+            if (auto value = rt.names.LookupSystemName(rt, query)) {
+                out += *value;
+                return;
+            }
+        }
+    } else {
+        NameProvider* owner = rt.names.OwnerOf(name);
+        if (cache != nullptr) {
+            cache->chainVersion = chainVersion;
+            cache->owner = owner;
+        }
+        if (owner != nullptr) {
+            if (auto value = rt.names.LookupSystemName(rt, query)) {
+                out += *value;
+                return;
+            }
+        }
     }
 
-    if (auto value = rt.names.LookupSystemName(rt, query)) return std::move(*value);
-
-    const std::string_view name = query.name;
     if (name.size() >= 2 && name.front() == '%' && name.back() == '%') {
-        return rt.host.EnvironmentVariable(std::string(name.substr(1, name.size() - 2)));
+        out += rt.host.EnvironmentVariable(std::string(name.substr(1, name.size() - 2)));
+        return;
     }
-    if (name == "%") return std::string(name);
-    const std::string* value = rt.variables.Find(full);
-    if (value == nullptr) return {};
+    if (name == "%") {
+        out += name;
+        return;
+    }
+    const std::string* value = nullptr;
+    if (cache != nullptr && cache->tableGeneration == rt.variables.Generation() && cache->row != SIZE_MAX) {
+        value = &rt.variables.ValueAt(cache->row);
+    } else {
+        const size_t row = rt.variables.RowOf(parts.full);
+        if (row != SIZE_MAX) {
+            value = &rt.variables.ValueAt(row);
+            if (cache != nullptr) {
+                cache->tableGeneration = rt.variables.Generation();
+                cache->row = row;
+            }
+        }
+    }
+    if (value == nullptr) return;
     if (value->size() > room) throw ScriptError{kOutOfMemoryText};
-    return *value;
+    out += *value;
 }
 
 } // namespace
 
-namespace {
-
-// The text being expanded, split at the scan position: `done` is the text before it, which is
-// never searched for a "]" again, and `ahead` the text from it on, kept back to front, so that
-// both taking characters from its front and putting a value back in front of it cost only
-// what they move. Every character is thus moved a bounded number of times, however many
-// references a long text holds.
-struct SplitText {
-    std::string done;
-    std::string ahead;  // reversed
-
-    explicit SplitText(std::string& text) : ahead(text.rbegin(), text.rend()) { text.clear(); }
-
-    // Moves the text up to the next "]" into `done`; false (and everything moved) when none is
-    // left.
-    bool AdvanceToClose() {
-        const size_t close = ahead.rfind(']');
-        const size_t moved = close == std::string::npos ? ahead.size() : ahead.size() - close - 1;
-        done.append(ahead.rbegin(), ahead.rbegin() + static_cast<std::ptrdiff_t>(moved));
-        ahead.resize(ahead.size() - moved);
-        return !ahead.empty();
+void AppendReferenceValue(Runtime& rt, const ReferenceParts& parts, size_t room, ReferenceCache* cache,
+                          std::string& out) {
+    if (!parts.hasFormat) {
+        AppendPlainValue(rt, parts, room, cache, out);
+        return;
     }
+    std::string value;
+    AppendPlainValue(rt, parts, SIZE_MAX, cache, value);
+    if (auto formatted = FormatValue(value, parts.format, rt.locale)) value = std::move(*formatted);
+    out += value;
+}
 
-    size_t Size() const { return done.size() + ahead.size(); }
-
-    void JoinInto(std::string& text) {
-        text = std::move(done);
-        text.append(ahead.rbegin(), ahead.rend());
+bool InsertValue(SplitText& split, size_t open, std::string& value, bool verbatim, RescanBudget& budget) {
+    // A value inserted without "$" is scanned again, so the references it brings are expanded
+    // too; one without any "]" would be scanned for nothing.
+    const auto references =
+        verbatim ? size_t{0} : static_cast<size_t>(std::count(value.begin(), value.end(), ']'));
+    if (references > 0) {
+        budget.references += references;
+        budget.characters += value.size();
+        if (budget.references > kMaxRescannedReferences || budget.characters > kMaxRescannedCharacters) {
+            return false;
+        }
     }
-};
+    // The reference, brackets included, gives way to its value: in front of the text still to
+    // scan when it is to be scanned again, else behind the scan position (where a later "]"
+    // still finds a "[" it holds, as it would have found it in the text).
+    split.done.resize(open);
+    split.ahead.pop_back();
+    if (references > 0) {
+        split.ahead.append(value.rbegin(), value.rend());
+    } else {
+        split.done += value;
+    }
+    return true;
+}
 
-} // namespace
-
-void ExpandText(Runtime& rt, std::string& text) {
-    ReplaceMarks(text);
-    SplitText split(text);
-    // What inserted values may still bring: references ("]") and characters that are scanned
-    // again. References written in the text itself cost nothing, so a long text expands
-    // completely; a value that refers to itself uses these up and stops.
-    size_t rescannedReferences = 0;
-    size_t rescannedCharacters = 0;
+void ContinueScan(Runtime& rt, SplitText& split, RescanBudget& budget, std::string& text) {
+    ReferenceParts parts;
+    std::string value;
     try {
         while (split.AdvanceToClose()) {
             // A "]" with no "[" before it ends the expansion: the rest stays as it is.
             const size_t open = split.done.rfind('[');
             if (open == std::string::npos) break;
 
-            std::string reference = split.done.substr(open + 1);
-            const bool verbatim = !reference.empty() && reference.back() == '$';
-            const std::string format = SplitAtSeparator(reference, std::string_view(&kSection, 1));
+            parts.Assign(std::string_view(split.done).substr(open + 1));
             const size_t rest = split.Size() - (split.done.size() - open) - 1;
             const size_t room = rest < rt.maxValueLength ? rt.maxValueLength - rest : 0;
-            std::string value = ValueOf(rt, reference, !format.empty(), format.empty() ? room : SIZE_MAX);
-            if (!format.empty()) {
-                if (auto formatted = FormatValue(value, format, rt.locale)) value = std::move(*formatted);
-            }
+            value.clear();
+            AppendReferenceValue(rt, parts, room, nullptr, value);
             CheckValueLength(rt, rest + value.size());
-            // A value inserted without "$" is scanned again, so the references it brings are
-            // expanded too; one without any "]" would be scanned for nothing.
-            const auto references =
-                verbatim ? size_t{0} : static_cast<size_t>(std::count(value.begin(), value.end(), ']'));
-            if (references > 0) {
-                rescannedReferences += references;
-                rescannedCharacters += value.size();
-                if (rescannedReferences > kMaxRescannedReferences || rescannedCharacters > kMaxRescannedCharacters) {
-                    break;
-                }
-            }
-            // The reference, brackets included, gives way to its value: in front of the text
-            // still to scan when it is to be scanned again, else behind the scan position (where
-            // a later "]" still finds a "[" it holds, as it would have found it in the text).
-            split.done.resize(open);
-            split.ahead.pop_back();
-            if (references > 0) {
-                split.ahead.append(value.rbegin(), value.rend());
-            } else {
-                split.done += value;
-            }
+            if (!InsertValue(split, open, value, parts.verbatim, budget)) break;
         }
     } catch (...) {
         split.JoinInto(text);
         throw;
     }
     split.JoinInto(text);
+}
+
+void ExpandText(Runtime& rt, std::string& text) {
+    ReplaceMarks(text);
+    // References written in the text itself cost nothing, so a long text expands completely; a
+    // value that refers to itself uses the budget up and stops.
+    SplitText split(text);
+    RescanBudget budget;
+    ContinueScan(rt, split, budget, text);
 }
 
 std::string ExpandText(Runtime& rt, const std::string& text) {

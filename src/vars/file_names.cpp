@@ -83,8 +83,10 @@ int64_t CountLines(Runtime& rt, const std::string& path) {
 
 class FileNames final : public NameProvider {
 public:
+    bool Owns(std::string_view name) const override { return name.substr(0, 6) == "DATEI."; }
+
     std::optional<std::string> Lookup(Runtime& rt, const NameQuery& q) override {
-        if (q.name.substr(0, 6) != "DATEI.") return std::nullopt;
+        if (!Owns(q.name)) return std::nullopt;
         if (auto value = Property(rt, q.name.substr(6), q)) return value;
         return std::string(q.name);
     }

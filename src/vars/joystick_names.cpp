@@ -29,9 +29,11 @@ unsigned JoystickNumber(const NameQuery& q) {
 
 class JoystickNames final : public NameProvider {
 public:
+    // Every name that sorts from "JOYSTICK." to "JOYSTICK.\xFF" belongs to the group.
+    bool Owns(std::string_view name) const override { return name >= "JOYSTICK." && name <= "JOYSTICK.\xFF"; }
+
     std::optional<std::string> Lookup(Runtime& rt, const NameQuery& q) override {
-        // Every name that sorts from "JOYSTICK." to "JOYSTICK.\xFF" belongs to the group.
-        if (q.name < "JOYSTICK." || q.name > "JOYSTICK.\xFF") return std::nullopt;
+        if (!Owns(q.name)) return std::nullopt;
         const std::string_view property = q.name.substr(9);
         if (property == "ANZAHL") return CountJoysticks(rt);
         if (property != "X" && property != "Y" && property != "Z" && property != "BUTTONS") return std::string(q.name);

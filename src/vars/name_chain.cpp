@@ -9,6 +9,7 @@ void NameChain::Add(NameRank rank, std::unique_ptr<NameProvider> provider) {
     auto at = std::upper_bound(providers_.begin(), providers_.end(), rank,
                                [](NameRank r, const Entry& e) { return r < e.rank; });
     providers_.insert(at, Entry{rank, std::move(provider)});
+    ++version_;
 }
 
 void NameChain::AddSettable(std::unique_ptr<SettableNameProvider> provider) {
@@ -20,6 +21,13 @@ std::optional<std::string> NameChain::LookupSystemName(Runtime& rt, const NameQu
         if (auto value = e.provider->Lookup(rt, query)) return value;
     }
     return std::nullopt;
+}
+
+NameProvider* NameChain::OwnerOf(std::string_view name) const {
+    for (const Entry& e : providers_) {
+        if (e.provider->Owns(name)) return e.provider.get();
+    }
+    return nullptr;
 }
 
 bool NameChain::OfferToSettable(Runtime& rt, std::string_view upperName, const std::string& value) const {

@@ -3,6 +3,7 @@
 // variables. Subsystems add providers; the last two links are built in.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,14 @@ public:
     // The value when this provider owns the name (a failing computation gives the provider's
     // failure value, as a rule the name itself); nullopt passes the name on down the chain.
     virtual std::optional<std::string> Lookup(Runtime& rt, const NameQuery& query) = 0;
+    // Whether the provider owns the name (upper case, up to the first space). Ownership depends
+    // on the name alone, so the expansion asks once per name and remembers the answer; Lookup
+    // answers nullopt exactly when this is false. A provider that cannot tell says true and is
+    // then always asked.
+    virtual bool Owns(std::string_view name) const {
+        (void)name;
+        return true;
+    }
 };
 
 // Names that a script can also write: offered every SetVariable before the variable table.
@@ -52,6 +61,11 @@ public:
     void AddSettable(std::unique_ptr<SettableNameProvider> provider);
 
     std::optional<std::string> LookupSystemName(Runtime& rt, const NameQuery& query) const;
+    // The first provider that owns the name, or null when none does (the name then goes to the
+    // environment variables and the variables).
+    NameProvider* OwnerOf(std::string_view name) const;
+    // Changes whenever a provider is added, so that remembered owners can be checked; never 0.
+    uint64_t Version() const { return version_; }
     bool OfferToSettable(Runtime& rt, std::string_view upperName, const std::string& value) const;
 
 private:
@@ -61,6 +75,7 @@ private:
     };
     std::vector<Entry> providers_;
     std::vector<std::unique_ptr<SettableNameProvider>> settable_;
+    uint64_t version_ = 1;
 };
 
 } // namespace nudge

@@ -87,6 +87,14 @@ bool HasOption(std::string_view options, char letter) {
     return options.find(letter) != std::string_view::npos;
 }
 
+uint32_t OptionLetters(std::string_view options) {
+    uint32_t letters = 0;
+    for (const char c : options) {
+        if (c >= 'A' && c <= 'Z') letters |= 1u << (c - 'A');
+    }
+    return letters;
+}
+
 std::string TakeField(std::string& text, std::string_view separator) {
     if (separator.empty()) return {};
     const size_t at = text.find(separator);

@@ -12,6 +12,7 @@
 // quote-aware splits and is an ordinary character everywhere else.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,11 @@ bool NextOption(const std::string& options, int& position, Option& out);
 
 // True when the letter occurs anywhere in the options, a quoted value included. Case-sensitive.
 bool HasOption(std::string_view options, char letter);
+
+// The upper-case letters A to Z that occur anywhere in the options, one bit each (bit 0: A),
+// for a caller that asks HasOption for many letters of the same options.
+uint32_t OptionLetters(std::string_view options);
+inline bool HasOptionLetter(uint32_t letters, char letter) { return (letters >> (letter - 'A')) & 1u; }
 
 // Field before the first separator; the text becomes everything after it. Without the
 // separator the field is empty and the text is unchanged, so the last piece of a run of

@@ -66,8 +66,10 @@ std::optional<std::string> PixelColour(Runtime& rt, const NameQuery& q, const Sc
 
 class ScreenNames final : public NameProvider {
 public:
+    bool Owns(std::string_view name) const override { return name.substr(0, 11) == "BILDSCHIRM."; }
+
     std::optional<std::string> Lookup(Runtime& rt, const NameQuery& q) override {
-        if (q.name.substr(0, 11) != "BILDSCHIRM.") return std::nullopt;
+        if (!Owns(q.name)) return std::nullopt;
         if (auto value = Property(rt, q.name.substr(11), q)) return value;
         return std::string(q.name);
     }

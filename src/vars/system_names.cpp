@@ -210,6 +210,10 @@ public:
         }
     }
 
+    bool Owns(std::string_view name) const override {
+        return names_.find(name) != names_.end() || name.substr(0, 10) == "OLEOBJEKT.";
+    }
+
     std::optional<std::string> Lookup(Runtime& rt, const NameQuery& query) override {
         NameFunction function = nullptr;
         if (auto it = names_.find(query.name); it != names_.end()) {

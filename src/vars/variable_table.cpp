@@ -17,6 +17,11 @@ const std::string* VariableTable::Find(std::string_view upperName) const {
     return it == index_.end() ? nullptr : &rows_[it->second].value;
 }
 
+size_t VariableTable::RowOf(std::string_view upperName) const {
+    auto it = index_.find(upperName);
+    return it == index_.end() ? SIZE_MAX : it->second;
+}
+
 void VariableTable::Set(std::string_view upperName, std::string value) {
     if (auto it = index_.find(upperName); it != index_.end()) {
         rows_[it->second].value = std::move(value);
@@ -28,6 +33,7 @@ void VariableTable::Set(std::string_view upperName, std::string value) {
 
 void VariableTable::Assign(std::vector<VariableRow> rows) {
     rows_ = std::move(rows);
+    ++generation_;
     index_.clear();
     for (size_t i = 0; i < rows_.size(); ++i) index_.try_emplace(rows_[i].name, i);
 }
@@ -46,21 +52,59 @@ void SetVariable(Runtime& rt, std::string_view name, std::string value) {
     rt.variables.Set(upper, std::move(value));
 }
 
+void SetVariableInSlot(Runtime& rt, const std::string& upperName, VariableSlot& slot, std::string& value) {
+    CheckValueLength(rt, value.size());
+    if (rt.names.OfferToSettable(rt, upperName, value)) return;
+    VariableTable& table = rt.variables;
+    if (slot.generation != table.Generation() || slot.row == SIZE_MAX) {
+        slot.generation = table.Generation();
+        slot.row = table.RowOf(upperName);
+        if (slot.row == SIZE_MAX) {
+            table.Set(upperName, std::move(value));
+            slot.row = table.RowOf(upperName);
+            return;
+        }
+    }
+    std::string& target = table.ValueAt(slot.row);
+    if (target.capacity() >= value.size()) {
+        target.assign(value);
+    } else {
+        target = std::move(value);
+    }
+}
+
 void SetVariable(Runtime& rt, std::string_view name, double value) {
     SetVariable(rt, name, WriteDouble(value, rt.locale));
 }
 
-float AddToVariable(Runtime& rt, std::string_view name, float amount) {
-    const std::string upper = UpperCase(name);
-    const std::string* value = rt.variables.Find(upper);
-    if (value == nullptr) return 0;
+namespace {
+
+float AddToRow(Runtime& rt, size_t row, float amount) {
+    std::string& value = rt.variables.ValueAt(row);
     double number = 0;
-    if (!ParseLocaleNumber(*value, rt.locale, number)) throw ScriptError{"Typen unvertr\xE4glich"};
-    const std::string sum = WriteDouble(number + amount, rt.locale);
-    rt.variables.Set(upper, sum);
+    if (!ParseLocaleNumber(value, rt.locale, number)) throw ScriptError{"Typen unvertr\xE4glich"};
+    value = WriteDouble(number + amount, rt.locale);
     double stored = 0;
-    ParseLocaleNumber(sum, rt.locale, stored);
+    ParseLocaleNumber(value, rt.locale, stored);
     return static_cast<float>(stored);
+}
+
+} // namespace
+
+float AddToVariable(Runtime& rt, std::string_view name, float amount) {
+    const size_t row = rt.variables.RowOf(UpperCase(name));
+    if (row == SIZE_MAX) return 0;
+    return AddToRow(rt, row, amount);
+}
+
+float AddToVariableInSlot(Runtime& rt, const std::string& upperName, VariableSlot& slot, float amount) {
+    VariableTable& table = rt.variables;
+    if (slot.generation != table.Generation() || slot.row == SIZE_MAX) {
+        slot.generation = table.Generation();
+        slot.row = table.RowOf(upperName);
+        if (slot.row == SIZE_MAX) return 0;
+    }
+    return AddToRow(rt, slot.row, amount);
 }
 
 } // namespace nudge

@@ -1,6 +1,7 @@
 // The script's variables: one ordered table of (name, value) rows, names trimmed and upper-case.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <functional>
@@ -23,6 +24,14 @@ public:
     VariableTable();
 
     const std::string* Find(std::string_view upperName) const;
+    // The row of a name, or SIZE_MAX; with ValueAt, a caller that looks the same name up again
+    // and again keeps the row and skips the hashing, as long as Generation() stays the same.
+    size_t RowOf(std::string_view upperName) const;
+    const std::string& ValueAt(size_t row) const { return rows_[row].value; }
+    std::string& ValueAt(size_t row) { return rows_[row].value; }
+    // Changes whenever rows are replaced or removed (rows are otherwise only appended, so a
+    // row number stays valid); never 0.
+    uint64_t Generation() const { return generation_; }
     // Updates the row of that name in place or appends one.
     void Set(std::string_view upperName, std::string value);
     const std::vector<VariableRow>& Rows() const { return rows_; }
@@ -39,6 +48,13 @@ private:
     };
     std::vector<VariableRow> rows_;
     std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index_;
+    uint64_t generation_ = 0;
+};
+
+// Where a variable whose name is written literally was last found in the table.
+struct VariableSlot {
+    uint64_t generation = 0;
+    size_t row = SIZE_MAX;
 };
 
 // The value of a variable; "" when none has the name. The name is upper-cased, not trimmed.
@@ -48,8 +64,14 @@ std::string GetVariable(Runtime& rt, std::string_view name);
 // the variable keeps what it had.
 void SetVariable(Runtime& rt, std::string_view name, std::string value);
 void SetVariable(Runtime& rt, std::string_view name, double value);
+// SetVariable for a name already trimmed and upper-cased, which `slot` remembers the row of. The
+// value is copied into the row's own memory when it fits, so a loop that stores texts of
+// similar length does not allocate; `value` may be left empty.
+void SetVariableInSlot(Runtime& rt, const std::string& upperName, VariableSlot& slot, std::string& value);
 // Adds to a variable holding a number; the new value read as a single, or 0 when the variable
 // does not exist. Throws ScriptError (and keeps the value) when the value is not a number.
 float AddToVariable(Runtime& rt, std::string_view name, float amount);
+// AddToVariable for a name already upper-cased, which `slot` remembers the row of.
+float AddToVariableInSlot(Runtime& rt, const std::string& upperName, VariableSlot& slot, float amount);
 
 } // namespace nudge

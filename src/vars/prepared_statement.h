@@ -1,0 +1,53 @@
+// A statement's prepared form: its text taken apart for the expansion and, for the assignment
+// (command 22, which takes its options and name off the text as written), those parts already
+// taken. Made when the statement first runs and remade whenever its code or text changed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/statement.h"
+#include "vars/params.h"
+#include "vars/prepared_text.h"
+#include "vars/variable_table.h"
+
+namespace nudge {
+
+class Runtime;
+
+struct PreparedStatement final : PreparedForm {
+    CommandCode code = 0;
+    std::string source;  // the text it was made from
+
+    // Every command but 22: the whole text.
+    PreparedText text;
+    // When that text holds no reference: the text the handler receives (marks and line-break
+    // marks replaced), and that text cut as "condition|options" with the options walked.
+    bool literal = false;
+    std::string handlerText;
+    std::string body;
+    std::vector<Option> options;
+    // Command 33: the counter named by Z as AddToVariable looks it up, and its row.
+    std::string counterName;
+    mutable VariableSlot counterSlot;
+
+    // Command 22: "name=value|options" as written; the options' letters.
+    uint32_t optionLetters = 0;
+    PreparedText name;       // untrimmed, as written
+    std::string upperName;   // trimmed and upper case, when the name holds no reference
+    mutable VariableSlot slot;  // for upperName
+    PreparedText value;
+    std::string writtenValue;   // the value as written, stored when the name ends in "$"
+};
+
+// The prepared form of the statement, made (or remade) when it is missing or stale. A caller
+// that expands keeps its own reference: a handler run that a name lookup lets in (window
+// messages) may replace the statement meanwhile.
+std::shared_ptr<const PreparedStatement> PreparedFor(const Statement& st);
+
+// The text the handler of `st` receives: its text expanded, "¶" marks turned into line breaks.
+// Command 22 receives its text as written. Fails (ScriptError) as ExpandText does.
+void PrepareStatementText(Runtime& rt, const Statement& st, std::string& text);
+
+} // namespace nudge

@@ -86,7 +86,7 @@ void ExecuteStatements(Runtime& rt, int start, int16_t& mode) {
             const CommandCode code = st.code;
             if (code != 1 && !st.Disabled()) {
                 if (PrepareText(rt, st, text)) {
-                    rt.trace.Record(frame.current, code, text);
+                    if (rt.trace.On()) rt.trace.Record(frame.current, code, text);
                     flow = Dispatch(rt, frame, code, st, text);
                 }
                 if (flow == Flow::Next && rt.errorPending && StopsOnPendingError(code)) flow = Flow::Stop;

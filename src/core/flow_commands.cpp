@@ -192,7 +192,7 @@ Flow LoopStart(CommandContext& ctx) {
     float value = 0;
     const std::string* condition = &ctx.text;
     std::shared_ptr<const PreparedStatement> prepared;
-    if (ctx.statement != nullptr && ctx.statement->code == 33) prepared = PreparedFor(*ctx.statement);
+    if (ctx.statement != nullptr && ctx.statement->code == 33) prepared = PreparedOfRunningStatement(*ctx.statement);
     if (prepared != nullptr && prepared->literal && ctx.text == prepared->handlerText) {
         for (const Option& option : prepared->options) LoopOption(rt, frame, option, counter, step);
         frame.optionPosition = -1;

@@ -53,7 +53,7 @@ void Assign(Runtime& rt, uint32_t options, const std::string& name, const std::s
         }
         if (has('O')) value = rt.host.OemToAnsi(value);
         if (has('T')) value = Trim(value);
-        if (has('C')) value = WriteDouble(EvaluateValue(rt, value, 0), rt.locale);
+        if (has('C')) WriteDoubleTo(EvaluateValue(rt, value, 0), rt.locale, value);
     }
     if (upperName != nullptr) {
         SetVariableInSlot(rt, *upperName, *slot, value);
@@ -77,9 +77,11 @@ void Assign(Runtime& rt, uint32_t options, const std::string& name, const std::s
 // called for a text of its own takes them off here.
 Flow SetVariableCommand(CommandContext& ctx) {
     Runtime& rt = ctx.rt;
-    if (ctx.statement != nullptr && ctx.statement->code == 22 && ctx.text == ctx.statement->text) {
-        const std::shared_ptr<const PreparedStatement> prepared = PreparedFor(*ctx.statement);
-        std::string name;
+    if (ctx.statement != nullptr && ctx.statement->code == 22) {
+        const std::shared_ptr<const PreparedStatement> prepared = PreparedOfRunningStatement(*ctx.statement);
+        Reusable<std::string>::Lease nameBuffer(prepared->nameBuffer);
+        Reusable<std::string>::Lease valueBuffer(prepared->valueBuffer);
+        std::string& name = *nameBuffer;
         const std::string* upperName = nullptr;
         if (prepared->name.IsLiteral()) {
             upperName = &prepared->upperName;
@@ -87,7 +89,7 @@ Flow SetVariableCommand(CommandContext& ctx) {
         } else {
             prepared->name.ExpandInto(rt, name);
         }
-        std::string value;
+        std::string& value = *valueBuffer;
         if (name.empty() || name.back() != '$') {
             prepared->value.ExpandInto(rt, value);
             ReplaceLineBreakMarks(rt, value);

@@ -598,19 +598,56 @@ void Evaluator::AppendValue(std::string& out, double value) const {
     out += WriteDecimals15(value == 0.0 ? 0.0 : value, locale_, false);
 }
 
+// The expressions loops compute all the time: whole numbers of up to 15 digits joined by "+",
+// "-" and "*", without spaces, signs or parentheses ("5+1", "7*2+1"). While every number and
+// every partial result stays below 10^15, the general procedure computes them exactly (in
+// double, with the usual precedence; a rounding to 15 decimals changes no whole number below
+// 10^15), and so does this. False for any other text, and when a result grows too large.
+bool EvaluateWholeNumbers(std::string_view text, double& out) {
+    constexpr int64_t kLimit = 1'000'000'000'000'000;  // 10^15
+    const size_t n = text.size();
+    int64_t sum = 0;   // the terms finished so far
+    int64_t term = 0;  // the product being built
+    int64_t sign = 1;  // of that product
+    bool multiplying = false;
+    size_t i = 0;
+    for (;;) {
+        int64_t number = 0;
+        const size_t start = i;
+        for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+            if (i - start == 15) return false;
+            number = number * 10 + (text[i] - '0');
+        }
+        if (i == start) return false;
+        if (multiplying) {
+            if (number != 0 && term > (kLimit - 1) / number) return false;
+            term *= number;
+        } else {
+            term = number;
+        }
+        if (i == n) break;
+        const char op = text[i++];
+        if (op == '*') {
+            multiplying = true;
+            continue;
+        }
+        if (op != '+' && op != '-') return false;
+        sum += sign * term;
+        if (sum >= kLimit || sum <= -kLimit) return false;
+        sign = op == '+' ? 1 : -1;
+        multiplying = false;
+    }
+    sum += sign * term;
+    if (sum >= kLimit || sum <= -kLimit) return false;
+    out = static_cast<double>(sum);
+    return true;
+}
+
 } // namespace
 
 double Evaluate(Runtime& rt, std::string_view text) {
-    // A plain whole number of up to 15 digits (loop bounds, counters) is its own value: the
-    // general procedure would read it exactly and leave it as it is.
-    if (!text.empty() && text.size() <= 15) {
-        uint64_t whole = 0;
-        size_t i = 0;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-            whole = whole * 10 + static_cast<uint64_t>(text[i] - '0');
-        }
-        if (i == text.size()) return static_cast<double>(whole);
-    }
+    double whole = 0;
+    if (EvaluateWholeNumbers(text, whole)) return whole;
     if (text.find_first_not_of(' ') == std::string_view::npos) return 0.0;
     Evaluator evaluator(rt);
     if (text.find('"') == std::string_view::npos) {

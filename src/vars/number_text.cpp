@@ -347,6 +347,26 @@ std::string WriteDouble(double value, const Locale& locale) {
     return WriteGeneral(value, 15, 14, locale.decimalSeparator);
 }
 
+void WriteDoubleTo(double value, const Locale& locale, std::string& out) {
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        // The digits backwards into a buffer: no temporary text.
+        auto whole = static_cast<long long>(value);
+        char digits[24];
+        char* p = digits + sizeof digits;
+        const bool negative = whole < 0;
+        unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(whole)
+                                                : static_cast<unsigned long long>(whole);
+        do {
+            *--p = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (negative) *--p = '-';
+        out.assign(p, static_cast<size_t>(digits + sizeof digits - p));
+        return;
+    }
+    out = WriteDouble(value, locale);
+}
+
 std::string WriteSingle(float value, const Locale& locale) {
     return WriteGeneral(static_cast<double>(value), 7, 6, locale.decimalSeparator);
 }

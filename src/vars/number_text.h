@@ -14,6 +14,8 @@ namespace nudge {
 // Up to 15 significant digits, the locale's decimal separator, no thousands separators;
 // exponent form ("1E+20", "1,5E-07") where VarBstrFromR8 uses it.
 std::string WriteDouble(double value, const Locale& locale);
+// The same, written into `out` (its memory reused).
+void WriteDoubleTo(double value, const Locale& locale, std::string& out);
 // The same with up to 7 significant digits (VarBstrFromR4).
 std::string WriteSingle(float value, const Locale& locale);
 // The locale's truth word ("Wahr" / "Falsch" under German settings).

@@ -44,32 +44,51 @@ std::shared_ptr<PreparedStatement> Prepare(const Statement& st) {
 
 } // namespace
 
-std::shared_ptr<const PreparedStatement> PreparedFor(const Statement& st) {
+namespace {
+
+// The statement's prepared form, made (or remade) when it is missing or stale; owned by the
+// statement.
+const PreparedStatement& CurrentPrepared(const Statement& st) {
     // Only this layer stores prepared forms, so the cast is safe.
-    auto prepared = std::static_pointer_cast<const PreparedStatement>(st.prepared);
+    auto* prepared = static_cast<const PreparedStatement*>(st.prepared.get());
     if (prepared == nullptr || prepared->code != st.code || prepared->source != st.text) {
-        auto made = Prepare(st);
-        prepared = made;
-        st.prepared = std::move(made);
+        st.prepared = Prepare(st);
+        prepared = static_cast<const PreparedStatement*>(st.prepared.get());
     }
-    return prepared;
+    return *prepared;
+}
+
+} // namespace
+
+std::shared_ptr<const PreparedStatement> PreparedFor(const Statement& st) {
+    CurrentPrepared(st);
+    return std::static_pointer_cast<const PreparedStatement>(st.prepared);
+}
+
+std::shared_ptr<const PreparedStatement> PreparedOfRunningStatement(const Statement& st) {
+    auto prepared = std::static_pointer_cast<const PreparedStatement>(st.prepared);
+    if (prepared != nullptr && prepared->code == st.code) return prepared;
+    return PreparedFor(st);
 }
 
 void PrepareStatementText(Runtime& rt, const Statement& st, std::string& text) {
+    const PreparedStatement& current = CurrentPrepared(st);
     if (st.code == 22) {
         text.assign(st.text);
         return;
     }
-    const std::shared_ptr<const PreparedStatement> prepared = PreparedFor(st);
-    if (prepared->literal) {
+    if (current.literal) {
         // The line-break marks are replaced already; a text that grew by them is checked as
         // the replacement would check it.
-        if (prepared->handlerText.size() != prepared->text.Marked().size()) {
-            CheckValueLength(rt, prepared->handlerText.size());
+        if (current.handlerText.size() != current.text.Marked().size()) {
+            CheckValueLength(rt, current.handlerText.size());
         }
-        text.assign(prepared->handlerText);
+        text.assign(current.handlerText);
         return;
     }
+    // Looking up a name can let window messages in, and a handler run may replace the
+    // statement meanwhile: the expansion keeps its own reference to the prepared form.
+    const auto prepared = std::static_pointer_cast<const PreparedStatement>(st.prepared);
     prepared->text.ExpandInto(rt, text);
     const std::string_view mark(&kPilcrow, 1);
     const size_t marks = CountOccurrences(text, mark);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/reusable.h"
 #include "core/statement.h"
 #include "vars/params.h"
 #include "vars/prepared_text.h"
@@ -39,12 +40,18 @@ struct PreparedStatement final : PreparedForm {
     mutable VariableSlot slot;  // for upperName
     PreparedText value;
     std::string writtenValue;   // the value as written, stored when the name ends in "$"
+    Reusable<std::string> nameBuffer;
+    Reusable<std::string> valueBuffer;
 };
 
 // The prepared form of the statement, made (or remade) when it is missing or stale. A caller
 // that expands keeps its own reference: a handler run that a name lookup lets in (window
 // messages) may replace the statement meanwhile.
 std::shared_ptr<const PreparedStatement> PreparedFor(const Statement& st);
+
+// The prepared form that PrepareStatementText made sure of, for the handler of the statement
+// it prepared: no check again. Null when there is none.
+std::shared_ptr<const PreparedStatement> PreparedOfRunningStatement(const Statement& st);
 
 // The text the handler of `st` receives: its text expanded, "¶" marks turned into line breaks.
 // Command 22 receives its text as written. Fails (ScriptError) as ExpandText does.

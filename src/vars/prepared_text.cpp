@@ -65,7 +65,7 @@ void PreparedText::ExpandInto(Runtime& rt, std::string& out) const {
     size_t inlineOpens[16];
     std::vector<size_t> moreOpens;
     size_t depth = 0;
-    ReferenceParts builtParts;
+    Reusable<ReferenceParts>::Lease builtParts(builtParts_);
     for (const Op& op : ops_) {
         switch (op.kind) {
         case Kind::Literal:
@@ -96,8 +96,8 @@ void PreparedText::ExpandInto(Runtime& rt, std::string& out) const {
                 parts = &literal.parts;
                 cache = &literal.cache;
             } else {
-                builtParts.Assign(std::string_view(out).substr(open + 1));
-                parts = &builtParts;
+                builtParts->Assign(std::string_view(out).substr(open + 1));
+                parts = &*builtParts;
             }
             // What the text holds besides the reference: before it, and the text as written
             // behind its "]".
@@ -107,8 +107,9 @@ void PreparedText::ExpandInto(Runtime& rt, std::string& out) const {
             AppendReferenceValue(rt, *parts, room, cache, out);
             const size_t valueLength = out.size() - valueStart;
             CheckValueLength(rt, rest + valueLength);
-            const std::string_view value = std::string_view(out).substr(valueStart);
-            if (value.find_first_of("[]") != std::string_view::npos) {
+            const bool bracket = std::any_of(out.begin() + static_cast<std::ptrdiff_t>(valueStart), out.end(),
+                                             [](char c) { return c == '[' || c == ']'; });
+            if (bracket) {
                 HandOver(rt, out, open, valueStart, parts->verbatim, op.begin);
                 return;
             }

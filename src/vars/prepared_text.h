@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/reusable.h"
 #include "vars/expansion_steps.h"
 
 namespace nudge {
@@ -53,6 +54,8 @@ private:
     std::string text_;
     std::vector<Op> ops_;  // empty for a text without references
     std::vector<LiteralReference> references_;
+    // For references built from other references, cut up anew each time.
+    Reusable<ReferenceParts> builtParts_;
 };
 
 } // namespace nudge

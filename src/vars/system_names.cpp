@@ -62,33 +62,40 @@ std::optional<std::string> Ticks(Runtime& rt, const NameQuery&) {
 }
 
 // "n,text" and "start,count,text": numbers cut off the front at ",", the rest is the text.
-std::optional<int32_t> TakeNumber(Runtime& rt, std::string& text) {
-    return RoundToInt32(Evaluate(rt, TakeField(text, ",")));
+// As TakeField(text, ","): the number before the first ",", the text the rest; without a ","
+// the number is taken from an empty field and the text stays. Works on a view, so the text
+// functions below copy only their result.
+std::optional<int32_t> TakeNumber(Runtime& rt, std::string_view& text) {
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return RoundToInt32(Evaluate(rt, std::string_view()));
+    const std::string_view field = text.substr(0, comma);
+    text.remove_prefix(comma + 1);
+    return RoundToInt32(Evaluate(rt, field));
 }
 
 std::optional<std::string> Left(Runtime& rt, const NameQuery& q) {
-    std::string text(q.writtenArgument);
+    std::string_view text = q.writtenArgument;
     const auto count = TakeNumber(rt, text);
     if (!count || *count < 0) return std::nullopt;
-    return text.substr(0, static_cast<size_t>(*count));
+    return std::string(text.substr(0, static_cast<size_t>(*count)));
 }
 
 std::optional<std::string> Right(Runtime& rt, const NameQuery& q) {
-    std::string text(q.writtenArgument);
+    std::string_view text = q.writtenArgument;
     const auto count = TakeNumber(rt, text);
     if (!count || *count < 0) return std::nullopt;
     const auto n = static_cast<size_t>(*count);
-    return n >= text.size() ? text : text.substr(text.size() - n);
+    return std::string(n >= text.size() ? text : text.substr(text.size() - n));
 }
 
 std::optional<std::string> Middle(Runtime& rt, const NameQuery& q) {
-    std::string text(q.writtenArgument);
+    std::string_view text = q.writtenArgument;
     const auto start = TakeNumber(rt, text);
     const auto count = TakeNumber(rt, text);
     if (!start || !count || *start < 1 || *count < 0) return std::nullopt;
     const auto from = static_cast<size_t>(*start - 1);
     if (from >= text.size()) return std::string();
-    return text.substr(from, static_cast<size_t>(*count));
+    return std::string(text.substr(from, static_cast<size_t>(*count)));
 }
 
 std::optional<std::string> Ascii(Runtime& rt, const NameQuery& q) {

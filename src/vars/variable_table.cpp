@@ -83,7 +83,10 @@ float AddToRow(Runtime& rt, size_t row, float amount) {
     std::string& value = rt.variables.ValueAt(row);
     double number = 0;
     if (!ParseLocaleNumber(value, rt.locale, number)) throw ScriptError{"Typen unvertr\xE4glich"};
-    value = WriteDouble(number + amount, rt.locale);
+    const double sum = number + amount;
+    WriteDoubleTo(sum, rt.locale, value);
+    // A whole number below 10^15 is written exactly, so reading it back gives it unchanged.
+    if (sum == std::trunc(sum) && std::fabs(sum) < 1e15) return static_cast<float>(sum);
     double stored = 0;
     ParseLocaleNumber(value, rt.locale, stored);
     return static_cast<float>(stored);

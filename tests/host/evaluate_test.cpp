@@ -250,3 +250,39 @@ TEST_F(EvaluateTest, ParseColour) {
 
 } // namespace
 } // namespace nudge
+
+namespace nudge {
+namespace {
+
+// Whole numbers joined by "+", "-" and "*" are computed by a shortcut; a leading space sends the
+// same expression through the general procedure, and both must agree, also where the shortcut
+// must give up (15 digits, results at 10^15, operators it does not handle).
+TEST(EvaluateShortcutTest, AgreesWithTheGeneralProcedure) {
+    FakeHost host;
+    Runtime rt{host};
+    rt.locale = Locale::German();
+    std::vector<std::string> texts = {
+        "0", "007", "5+1", "5-1", "1-5", "2-3-4", "2-3*4", "2*3-4", "10-2+3", "0*5+3", "3*0",
+        "999999999999999", "1000000000000000", "999999999999999+1", "999999999999999*1",
+        "99999999*99999999", "31622776*31622777", "0-999999999999999-1", "5+", "+5", "5++1",
+        "5*-1", "5/2", "5^2", "1+2*3-4*5+6", "12345678901234567", "1.5+1", "1,5+1",
+    };
+    // A deterministic mix of short chains.
+    uint32_t seed = 12345;
+    const auto next = [&seed]() { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < 2000; ++i) {
+        std::string text = std::to_string(next() % 100000);
+        for (uint32_t k = next() % 5; k > 0; --k) {
+            text += "+-*"[next() % 3];
+            text += std::to_string(next() % (k % 2 == 0 ? 100000u : 10000000u));
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE("text: " + text);
+        EXPECT_EQ(Evaluate(rt, text), Evaluate(rt, " " + text));
+    }
+}
+
+} // namespace
+} // namespace nudge

@@ -3,6 +3,9 @@
 // makes once it runs steadily (the first pass may allocate; later ones should not).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,5 +117,54 @@ void BM_StringLoopBody(benchmark::State& state) {
     RunLoop(state, script, 7, "m", "Schmidt");
 }
 BENCHMARK(BM_StringLoopBody)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+namespace {
+
+size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Heap memory of a script of 30000 statements (a mix of assignments with and without
+// references, labels, messages and blocks, as installers are written): after loading, and after
+// every statement ran once, and after every statement ran twice (when each has its prepared
+// form). Reported as bytes per statement.
+void BM_ScriptMemory30000(benchmark::State& state) {
+    for (auto _ : state) {
+        FakeHost host;
+        const size_t before = HeapInUse();
+        auto rt = std::make_unique<nudge::Runtime>(host);
+        rt->locale = nudge::Locale::German();
+        const size_t empty = HeapInUse();
+        StatementTable table;
+        for (int i = 0; i < 30000; ++i) {
+            const std::string n = std::to_string(i);
+            switch (i % 6) {
+            case 0: table.push_back({19, "Marke" + n, 0}); break;
+            case 1: table.push_back({22, "wert" + n + "=Text Nummer " + n, 0}); break;
+            case 2: table.push_back({22, "summe=[summe]+" + n + "|C", 0}); break;
+            case 3: table.push_back({29, "\"[wert" + n + "]\"=\"x\"", 0}); break;
+            case 4: table.push_back({22, "x=nie", 0}); break;
+            default: table.push_back({18, "", 0}); break;
+            }
+        }
+        table.push_back({45, "", 0});
+        rt->statements = std::move(table);
+        const size_t loaded = HeapInUse();
+        int16_t mode = nudge::run_mode::kHandler;
+        nudge::ExecuteStatements(*rt, 0, mode);
+        const size_t ran = HeapInUse();
+        mode = nudge::run_mode::kHandler;
+        nudge::ExecuteStatements(*rt, 0, mode);
+        const size_t ranTwice = HeapInUse();
+        state.counters["after two runs bytes/statement"] = static_cast<double>(ranTwice - empty) / 30001.0;
+        state.counters["table bytes/statement"] = static_cast<double>(loaded - empty) / 30001.0;
+        state.counters["after one run bytes/statement"] = static_cast<double>(ran - empty) / 30001.0;
+        benchmark::DoNotOptimize(before);
+    }
+}
+BENCHMARK(BM_ScriptMemory30000)->Iterations(1);
 
 } // namespace

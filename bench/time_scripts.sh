@@ -3,7 +3,7 @@
 # - a script of one statement against one of 30000 statements that do nothing: the difference
 #   is what the execution loop costs per statement, window-message polling included;
 # - a counter loop of one million passes (loop start, "n=[n]+1|C", loop end) against the same
-#   loop in Wine's own JScript and VBScript engines (cscript);
+#   loop in Wine's own JScript and VBScript engines (race_jscript.sh);
 # - the file names over a folder of 100000 files: a DATEIEN reference that starts a walk (its
 #   first entry) against one ANZAHLDATEIEN (a full listing). A DATEIEN reference at position k
 #   lists k entries afresh, so a whole walk costs about n*n/2 entries, 50000 full listings;
@@ -18,9 +18,6 @@ nudge_exe="$1"; work="$2"; runs="${3:-7}"
 mkdir -p "$work"
 printf '19\tStart\r\n' > "$work/one.ngs"
 for i in $(seq 1 30000); do printf '19\tMarke%d\r\n' "$i"; done > "$work/many.ngs"
-printf "22\tn=0\r\n33\t|Z'i'S'1'E'1000000'\r\n22\tn=[n]+1|C\r\n34\r\n" > "$work/loop.ngs"
-printf 'var n = 0;\r\nfor (var i = 1; i <= 1000000; i++) { n = n + 1; }\r\n' > "$work/loop.js"
-printf 'Dim n, i\r\nn = 0\r\nFor i = 1 To 1000000\r\n  n = n + 1\r\nNext\r\n' > "$work/loop.vbs"
 
 winpath() { printf 'Z:%s' "$(realpath "$1" | tr '/' '\\')"; }
 
@@ -40,10 +37,8 @@ time_runs() {
 
 time_runs "$work/one.ngs"
 time_runs "$work/many.ngs"
+"$(dirname "$0")/race_jscript.sh" "$nudge_exe" "$work/race"
 runs=3
-time_runs "$work/loop.ngs"
-time_runs "$work/loop.js"
-time_runs "$work/loop.vbs"
 
 mkdir -p "$work/viele"
 if [ "$(find "$work/viele" -maxdepth 1 -type f | wc -l)" -lt 100000 ]; then

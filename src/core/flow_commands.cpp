@@ -193,12 +193,13 @@ Flow LoopStart(CommandContext& ctx) {
     const std::string* condition = &ctx.text;
     std::shared_ptr<const PreparedStatement> prepared;
     if (ctx.statement != nullptr && ctx.statement->code == 33) prepared = PreparedOfRunningStatement(*ctx.statement);
-    if (prepared != nullptr && prepared->literal && ctx.text == prepared->handlerText) {
-        for (const Option& option : prepared->options) LoopOption(rt, frame, option, counter, step);
+    if (prepared != nullptr && prepared->loopStart != nullptr && ctx.text == prepared->HandlerText()) {
+        const PreparedLoopStart& loop = *prepared->loopStart;
+        for (const Option& option : loop.options) LoopOption(rt, frame, option, counter, step);
         frame.optionPosition = -1;
-        condition = &prepared->body;
+        condition = &loop.condition;
         if (step != 0 && !counter.empty() && rt.runState.loopReentry) {
-            value = AddToVariableInSlot(rt, prepared->counterName, prepared->counterSlot, step);
+            value = AddToVariableInSlot(rt, loop.counterName, loop.counterSlot, step);
             counted = true;
         }
     } else {

@@ -10,7 +10,7 @@ namespace nudge {
 
 using CommandCode = int32_t;
 
-// What a layer above the engine derives from a statement's text when the statement first runs,
+// What a layer above the engine derives from a statement's text when the statement runs again,
 // so that later runs skip the work. Kept with the statement; whoever uses it checks that it was
 // made from the statement's present code and text, so a statement that is edited or replaced
 // never runs on a stale one.
@@ -23,6 +23,10 @@ struct Statement {
     std::string text;    // parameter text as written in the script, before any substitution
     uint16_t flags = 0;  // bit 0: disabled ("-- " in front of the line)
     mutable std::shared_ptr<PreparedForm> prepared;
+    // Set when the statement first runs: only a statement that runs a second time (in a loop, a
+    // subroutine, a handler) is worth preparing, so the many lines of a script that run once
+    // cost no memory for it.
+    mutable bool ranBefore = false;
 
     static constexpr uint16_t kDisabled = 1;
     bool Disabled() const { return (flags & kDisabled) != 0; }

@@ -73,30 +73,32 @@ void Assign(Runtime& rt, uint32_t options, const std::string& name, const std::s
 // The options apply in a fixed order, whatever their order in the text, each to the value the
 // previous one left. HasOption is case-sensitive and also sees letters inside quoted values.
 //
-// The statement's prepared form has the options, name and value already taken off; a handler
-// called for a text of its own takes them off here.
+// The statement's prepared form has the options, name and value already taken off; on its first
+// run, and for a handler called for a text of its own, they are taken off here.
 Flow SetVariableCommand(CommandContext& ctx) {
     Runtime& rt = ctx.rt;
-    if (ctx.statement != nullptr && ctx.statement->code == 22) {
-        const std::shared_ptr<const PreparedStatement> prepared = PreparedOfRunningStatement(*ctx.statement);
-        Reusable<std::string>::Lease nameBuffer(prepared->nameBuffer);
-        Reusable<std::string>::Lease valueBuffer(prepared->valueBuffer);
+    std::shared_ptr<const PreparedStatement> prepared;
+    if (ctx.statement != nullptr && ctx.statement->code == 22) prepared = PreparedOfRunningStatement(*ctx.statement);
+    if (prepared != nullptr && prepared->assignment != nullptr) {
+        const PreparedAssignment& assignment = *prepared->assignment;
+        Reusable<std::string>::Lease nameBuffer(assignment.nameBuffer);
+        Reusable<std::string>::Lease valueBuffer(assignment.valueBuffer);
         std::string& name = *nameBuffer;
         const std::string* upperName = nullptr;
-        if (prepared->name.IsLiteral()) {
-            upperName = &prepared->upperName;
-            name = prepared->name.Marked();
+        if (assignment.name.IsLiteral()) {
+            upperName = &assignment.upperName;
+            name = assignment.name.Marked();
         } else {
-            prepared->name.ExpandInto(rt, name);
+            assignment.name.ExpandInto(rt, name);
         }
         std::string& value = *valueBuffer;
         if (name.empty() || name.back() != '$') {
-            prepared->value.ExpandInto(rt, value);
+            assignment.value.ExpandInto(rt, value);
             ReplaceLineBreakMarks(rt, value);
         } else {
-            value = prepared->writtenValue;
+            value = assignment.writtenValue;
         }
-        Assign(rt, prepared->optionLetters, name, upperName, &prepared->slot, value);
+        Assign(rt, assignment.optionLetters, name, upperName, &assignment.slot, value);
         return Flow::Next;
     }
 

@@ -2,10 +2,21 @@
 
 #include "core/runtime.h"
 #include "core/text.h"
+#include "vars/expand_text.h"
 #include "vars/params.h"
 
 namespace nudge {
 namespace {
+
+// "¶" marks become line breaks once the references are replaced; a text that would grow beyond
+// the longest value fails.
+void ReplaceLineBreakMarks(Runtime& rt, std::string& text) {
+    const std::string_view mark(&kPilcrow, 1);
+    const size_t marks = CountOccurrences(text, mark);
+    if (marks == 0) return;
+    CheckValueLength(rt, text.size() + marks);
+    text = ReplaceAll(text, mark, kCrLf);
+}
 
 std::shared_ptr<PreparedStatement> Prepare(const Statement& st) {
     auto prepared = std::make_shared<PreparedStatement>();
@@ -13,32 +24,39 @@ std::shared_ptr<PreparedStatement> Prepare(const Statement& st) {
     prepared->source = st.text;
     if (st.code != 22) {
         prepared->text = PreparedText(st.text);
-        if (prepared->text.IsLiteral()) {
-            prepared->literal = true;
-            prepared->handlerText = ReplaceAll(prepared->text.Marked(), std::string_view(&kPilcrow, 1), kCrLf);
-            prepared->body = prepared->handlerText;
-            const std::string options = TakeOptions(prepared->body);
+        if (!prepared->text.IsLiteral()) return prepared;
+        const std::string& marked = prepared->text.Marked();
+        if (marked.find(kPilcrow) != std::string::npos) {
+            prepared->lineBreaksReplaced = ReplaceAll(marked, std::string_view(&kPilcrow, 1), kCrLf);
+        }
+        if (st.code == 33) {
+            auto loop = std::make_unique<PreparedLoopStart>();
+            loop->condition = prepared->HandlerText();
+            const std::string options = TakeOptions(loop->condition);
             int position = 0;
             Option option;
             while (NextOption(options, position, option)) {
-                prepared->options.push_back(option);
-                if (st.code == 33 && option.letter == 'Z') {
+                loop->options.push_back(option);
+                if (option.letter == 'Z') {
                     std::string counter = option.value;
                     if (!counter.empty() && counter.front() == '[') counter.erase(0, 1);
                     if (!counter.empty() && counter.back() == ']') counter.pop_back();
-                    prepared->counterName = UpperCase(counter);
+                    loop->counterName = UpperCase(counter);
                 }
             }
+            prepared->loopStart = std::move(loop);
         }
         return prepared;
     }
+    auto assignment = std::make_unique<PreparedAssignment>();
     std::string value = st.text;
-    prepared->optionLetters = OptionLetters(TakeOptions(value));
+    assignment->optionLetters = OptionLetters(TakeOptions(value));
     const std::string name = TakeResultVariable(value);
-    prepared->name = PreparedText(name);
-    if (prepared->name.IsLiteral()) prepared->upperName = UpperCase(Trim(prepared->name.Marked()));
-    prepared->value = PreparedText(value);
-    prepared->writtenValue = std::move(value);
+    assignment->name = PreparedText(name);
+    if (assignment->name.IsLiteral()) assignment->upperName = UpperCase(Trim(assignment->name.Marked()));
+    assignment->value = PreparedText(value);
+    assignment->writtenValue = std::move(value);
+    prepared->assignment = std::move(assignment);
     return prepared;
 }
 
@@ -68,33 +86,36 @@ std::shared_ptr<const PreparedStatement> PreparedFor(const Statement& st) {
 std::shared_ptr<const PreparedStatement> PreparedOfRunningStatement(const Statement& st) {
     auto prepared = std::static_pointer_cast<const PreparedStatement>(st.prepared);
     if (prepared != nullptr && prepared->code == st.code) return prepared;
-    return PreparedFor(st);
+    return nullptr;
 }
 
 void PrepareStatementText(Runtime& rt, const Statement& st, std::string& text) {
+    if (st.prepared == nullptr && !st.ranBefore) {
+        // The first run takes the general way; the statement is prepared when it runs again.
+        st.ranBefore = true;
+        text.assign(st.text);
+        if (st.code == 22) return;
+        ExpandText(rt, text);
+        ReplaceLineBreakMarks(rt, text);
+        return;
+    }
     const PreparedStatement& current = CurrentPrepared(st);
     if (st.code == 22) {
         text.assign(st.text);
         return;
     }
-    if (current.literal) {
+    if (current.text.IsLiteral()) {
         // The line-break marks are replaced already; a text that grew by them is checked as
         // the replacement would check it.
-        if (current.handlerText.size() != current.text.Marked().size()) {
-            CheckValueLength(rt, current.handlerText.size());
-        }
-        text.assign(current.handlerText);
+        if (!current.lineBreaksReplaced.empty()) CheckValueLength(rt, current.lineBreaksReplaced.size());
+        text.assign(current.HandlerText());
         return;
     }
     // Looking up a name can let window messages in, and a handler run may replace the
     // statement meanwhile: the expansion keeps its own reference to the prepared form.
     const auto prepared = std::static_pointer_cast<const PreparedStatement>(st.prepared);
     prepared->text.ExpandInto(rt, text);
-    const std::string_view mark(&kPilcrow, 1);
-    const size_t marks = CountOccurrences(text, mark);
-    if (marks == 0) return;
-    CheckValueLength(rt, text.size() + marks);
-    text = ReplaceAll(text, mark, kCrLf);
+    ReplaceLineBreakMarks(rt, text);
 }
 
 } // namespace nudge

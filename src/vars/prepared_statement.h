@@ -17,31 +17,41 @@ namespace nudge {
 
 class Runtime;
 
+// Command 22: "name=value|options" as written, taken apart.
+struct PreparedAssignment {
+    uint32_t optionLetters = 0;  // see OptionLetters
+    PreparedText name;           // untrimmed, as written
+    std::string upperName;       // trimmed and upper case, when the name holds no reference
+    mutable VariableSlot slot;   // for upperName
+    PreparedText value;
+    std::string writtenValue;    // the value as written, stored when the name ends in "$"
+    Reusable<std::string> nameBuffer;
+    Reusable<std::string> valueBuffer;
+};
+
+// Command 33 without references: "condition|options" cut, the options walked.
+struct PreparedLoopStart {
+    std::string condition;
+    std::vector<Option> options;
+    std::string counterName;  // the counter named by Z, upper case, as AddToVariable looks it up
+    mutable VariableSlot counterSlot;
+};
+
 struct PreparedStatement final : PreparedForm {
     CommandCode code = 0;
     std::string source;  // the text it was made from
 
-    // Every command but 22: the whole text.
+    // Every command but 22: the whole text; when it holds no reference, the text its handler
+    // receives is HandlerText().
     PreparedText text;
-    // When that text holds no reference: the text the handler receives (marks and line-break
-    // marks replaced), and that text cut as "condition|options" with the options walked.
-    bool literal = false;
-    std::string handlerText;
-    std::string body;
-    std::vector<Option> options;
-    // Command 33: the counter named by Z as AddToVariable looks it up, and its row.
-    std::string counterName;
-    mutable VariableSlot counterSlot;
+    std::string lineBreaksReplaced;  // a literal text with "¶" marks: them replaced
+    const std::string& HandlerText() const {
+        return lineBreaksReplaced.empty() ? text.Marked() : lineBreaksReplaced;
+    }
 
-    // Command 22: "name=value|options" as written; the options' letters.
-    uint32_t optionLetters = 0;
-    PreparedText name;       // untrimmed, as written
-    std::string upperName;   // trimmed and upper case, when the name holds no reference
-    mutable VariableSlot slot;  // for upperName
-    PreparedText value;
-    std::string writtenValue;   // the value as written, stored when the name ends in "$"
-    Reusable<std::string> nameBuffer;
-    Reusable<std::string> valueBuffer;
+    // Only the commands that use them have these parts.
+    std::unique_ptr<PreparedAssignment> assignment;  // 22
+    std::unique_ptr<PreparedLoopStart> loopStart;    // 33 without references
 };
 
 // The prepared form of the statement, made (or remade) when it is missing or stale. A caller
@@ -50,11 +60,12 @@ struct PreparedStatement final : PreparedForm {
 std::shared_ptr<const PreparedStatement> PreparedFor(const Statement& st);
 
 // The prepared form that PrepareStatementText made sure of, for the handler of the statement
-// it prepared: no check again. Null when there is none.
+// it prepared: no check again. Null when the statement has none (it runs for the first time).
 std::shared_ptr<const PreparedStatement> PreparedOfRunningStatement(const Statement& st);
 
 // The text the handler of `st` receives: its text expanded, "¶" marks turned into line breaks.
-// Command 22 receives its text as written. Fails (ScriptError) as ExpandText does.
+// Command 22 receives its text as written. Fails (ScriptError) as ExpandText does. The first
+// run of a statement takes the general way; from its second run on it runs prepared.
 void PrepareStatementText(Runtime& rt, const Statement& st, std::string& text);
 
 } // namespace nudge

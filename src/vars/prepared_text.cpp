@@ -1,6 +1,7 @@
 #include "vars/prepared_text.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/runtime.h"
 
@@ -40,6 +41,7 @@ PreparedText::PreparedText(std::string_view written) : text_(written) {
             const OpenBracket bracket = open.back();
             open.pop_back();
             int32_t reference = -1;
+            if (!bracket.literal && builtParts_ == nullptr) builtParts_ = std::make_unique<Reusable<ReferenceParts>>();
             if (bracket.literal) {
                 reference = static_cast<int32_t>(references_.size());
                 references_.emplace_back();
@@ -65,7 +67,7 @@ void PreparedText::ExpandInto(Runtime& rt, std::string& out) const {
     size_t inlineOpens[16];
     std::vector<size_t> moreOpens;
     size_t depth = 0;
-    Reusable<ReferenceParts>::Lease builtParts(builtParts_);
+    std::optional<Reusable<ReferenceParts>::Lease> builtParts;
     for (const Op& op : ops_) {
         switch (op.kind) {
         case Kind::Literal:
@@ -96,8 +98,10 @@ void PreparedText::ExpandInto(Runtime& rt, std::string& out) const {
                 parts = &literal.parts;
                 cache = &literal.cache;
             } else {
-                builtParts->Assign(std::string_view(out).substr(open + 1));
-                parts = &*builtParts;
+                if (!builtParts) builtParts.emplace(*builtParts_);
+                ReferenceParts& built = **builtParts;
+                built.Assign(std::string_view(out).substr(open + 1));
+                parts = &built;
             }
             // What the text holds besides the reference: before it, and the text as written
             // behind its "]".

@@ -54,8 +54,9 @@ private:
     std::string text_;
     std::vector<Op> ops_;  // empty for a text without references
     std::vector<LiteralReference> references_;
-    // For references built from other references, cut up anew each time.
-    Reusable<ReferenceParts> builtParts_;
+    // For references built from other references, cut up anew each time; only texts that hold
+    // such references have one.
+    std::unique_ptr<Reusable<ReferenceParts>> builtParts_;
 };
 
 } // namespace nudge

@@ -3,11 +3,8 @@
 #include <exception>
 #include <string>
 
+#include "core/end_program.h"
 #include "core/runtime.h"
-#include "core/text.h"
-#include "start/end_program.h"
-#include "vars/expand_text.h"
-#include "vars/params.h"
 
 namespace nudge {
 namespace {
@@ -28,23 +25,6 @@ Flow Dispatch(Runtime& rt, ExecutionFrame& frame, CommandCode code, std::string&
         rt.errorPending = true;
         rt.errorText.clear();
         return Flow::Next;
-    }
-}
-
-// Expands a statement's text and turns its line-break marks into line breaks. A text that would
-// grow beyond the longest value fails like a failing step: the command does not run.
-bool PrepareText(Runtime& rt, std::string& text) {
-    try {
-        ExpandText(rt, text);
-        const size_t marks = CountOccurrences(text, std::string_view(&kPilcrow, 1));
-        if (marks == 0) return true;
-        CheckValueLength(rt, text.size() + marks);
-        text = ReplaceAll(text, std::string_view(&kPilcrow, 1), kCrLf);
-        return true;
-    } catch (const ScriptError& e) {
-        rt.errorPending = true;
-        rt.errorText = e.what;
-        return false;
     }
 }
 
@@ -91,7 +71,7 @@ void ExecuteStatements(Runtime& rt, int start, int16_t& mode) {
             const CommandCode code = st.code;
             if (code != 1 && !st.Disabled()) {
                 text.assign(st.text);
-                if (code == 22 || PrepareText(rt, text)) {
+                if (!rt.statementText || rt.statementText->Prepare(rt, st, text)) {
                     rt.trace.Record(frame.current, code, text);
                     flow = Dispatch(rt, frame, code, text);
                 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "commands/variable_commands.h"
 #include "core/command_table.h"
 #include "core/path_text.h"
 #include "core/runtime.h"
@@ -9,8 +10,7 @@
 #include "vars/evaluate.h"
 #include "vars/expand_text.h"
 #include "vars/params.h"
-#include "vars/variable_commands.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace nudge {
 

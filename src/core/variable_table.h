@@ -9,8 +9,6 @@
 
 namespace nudge {
 
-class Runtime;
-
 struct VariableRow {
     std::string name;
     std::string value;
@@ -40,16 +38,5 @@ private:
     std::vector<VariableRow> rows_;
     std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index_;
 };
-
-// The value of a variable; "" when none has the name. The name is upper-cased, not trimmed.
-std::string GetVariable(Runtime& rt, std::string_view name);
-// Trims and upper-cases the name, offers it to the settable system names first, else stores.
-// A value longer than the run's longest value is refused (ScriptError, kOutOfMemoryText) and
-// the variable keeps what it had.
-void SetVariable(Runtime& rt, std::string_view name, std::string value);
-void SetVariable(Runtime& rt, std::string_view name, double value);
-// Adds to a variable holding a number; the new value read as a single, or 0 when the variable
-// does not exist. Throws ScriptError (and keeps the value) when the value is not a number.
-float AddToVariable(Runtime& rt, std::string_view name, float amount);
 
 } // namespace nudge

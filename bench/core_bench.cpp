@@ -2,12 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include "core/execute.h"
-#include "core/runtime.h"
 #include "fake_host.h"
 #include "script_builder.h"
+#include "start/interpreter.h"
 #include "start/loader.h"
 #include "vars/expand_text.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void BM_LoadScript30000(benchmark::State& state) {
     FakeHost host;
     host.files.Put("C:\\GROSS.NGS", BigScript(30000));
     for (auto _ : state) {
-        nudge::Runtime rt(host);
+        nudge::Interpreter rt(host);
         benchmark::DoNotOptimize(nudge::LoadScript(rt, "C:\\GROSS.NGS", 1));
     }
     state.SetItemsProcessed(state.iterations() * 30000);
@@ -38,7 +38,7 @@ BENCHMARK(BM_LoadScript30000)->Unit(benchmark::kMillisecond);
 // at the last statement without ending the process.
 void BM_DispatchStatements(benchmark::State& state) {
     FakeHost host;
-    nudge::Runtime rt(host);
+    nudge::Interpreter rt(host);
     const int count = static_cast<int>(state.range(0));
     rt.statements.assign(count, nudge::Statement{19, "Marke mit etwas Text", 0});
     for (auto _ : state) {
@@ -57,7 +57,7 @@ BENCHMARK(BM_DispatchStatements)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 void BM_ExpandFiveReferences(benchmark::State& state) {
     FakeHost host;
-    nudge::Runtime rt(host);
+    nudge::Interpreter rt(host);
     for (const char* name : {"Kunde", "Anzahl", "Preis", "Datum", "Ort"}) nudge::SetVariable(rt, name, "Wert von x");
     for (int i = 0; i < 200; ++i) nudge::SetVariable(rt, "Var" + std::to_string(i), "x");
     const std::string text = "Kunde [Kunde] bestellt [Anzahl] St\xFC" "ck zu [Preis] Euro am [Datum] in [Ort].";

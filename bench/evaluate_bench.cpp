@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/runtime.h"
 #include "fake_host.h"
+#include "start/interpreter.h"
 #include "vars/evaluate.h"
 
 namespace {
@@ -14,7 +14,7 @@ using nudge::test::FakeHost;
 
 void EvaluateText(benchmark::State& state, const std::string& text) {
     FakeHost host;
-    nudge::Runtime rt(host);
+    nudge::Interpreter rt(host);
     rt.locale = nudge::Locale::German();
     for (auto _ : state) {
         benchmark::DoNotOptimize(nudge::Evaluate(rt, text));

@@ -12,8 +12,9 @@
 #include "allocation_counter.h"
 #include "core/execute.h"
 #include "core/runtime.h"
+#include "start/interpreter.h"
 #include "fake_host.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ double AllocationsPerPass(nudge::Runtime& rt, const LoopScript& script) {
 void RunLoop(benchmark::State& state, const LoopScript& script, int statementsPerPass,
              const char* checkName, const char* checkValue) {
     FakeHost host;
-    nudge::Runtime rt(host);
+    nudge::Interpreter rt(host);
     rt.locale = nudge::Locale::German();
     const double allocations = AllocationsPerPass(rt, script);
     constexpr long kPasses = 1'000'000;
@@ -135,7 +136,7 @@ void BM_ScriptMemory30000(benchmark::State& state) {
     for (auto _ : state) {
         FakeHost host;
         const size_t before = HeapInUse();
-        auto rt = std::make_unique<nudge::Runtime>(host);
+        auto rt = std::make_unique<nudge::Interpreter>(host);
         rt->locale = nudge::Locale::German();
         const size_t empty = HeapInUse();
         StatementTable table;

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "core/locale.h"
 #include "vars/format.h"
-#include "vars/locale.h"
 #include "vars/number_text.h"
 
 namespace {

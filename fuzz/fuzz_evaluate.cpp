@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/runtime.h"
 #include "fake_host.h"
+#include "start/interpreter.h"
 #include "vars/evaluate.h"
 
 namespace {
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
     static FakeHost host;
     host.twipsPerPixel = data[3];
-    nudge::Runtime rt(host);
+    nudge::Interpreter rt(host);
     switch (data[0] & 3) {
     case 0: rt.locale = nudge::Locale::German(); break;
     case 1: rt.locale = nudge::Locale::English(); break;

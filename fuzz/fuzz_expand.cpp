@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/runtime.h"
 #include "fake_host.h"
+#include "start/interpreter.h"
 #include "vars/expand_text.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using nudge::test::FakeHost;
     static FakeHost host;
-    nudge::Runtime rt(host);
+    nudge::Interpreter rt(host);
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t cut = input.find('\0');
     nudge::SetVariable(rt, "V", input.substr(0, cut));

@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/end_program.h"
 #include "core/execute.h"
-#include "core/runtime.h"
 #include "fake_host.h"
-#include "start/end_program.h"
+#include "services/locate_file.h"
+#include "start/interpreter.h"
 #include "start/loader.h"
-#include "start/locate_file.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FakeHost host;
     const std::string script(reinterpret_cast<const char*>(data) + 1, size - 1);
     host.files.Put("C:\\S\\F.NGS", script);
-    nudge::Runtime rt(host);
+    nudge::Interpreter rt(host);
 
     int32_t start = 1;
     if (data[0] == 1) start = -1;

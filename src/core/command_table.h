@@ -34,7 +34,7 @@ enum class Flow {
 struct CommandContext {
     Runtime& rt;
     ExecutionFrame& frame;
-    std::string& text;  // expanded parameter text (raw for code 22); the handler may change it
+    std::string& text;  // parameter text as the runtime's StatementText made it; the handler may change it
     CommandCode code;
     // The statement being executed, for handlers that use its prepared form; null when a
     // handler is called for a text of its own.
@@ -55,8 +55,5 @@ public:
 private:
     std::array<CommandHandler, kHighestCode + 1> handlers_{};
 };
-
-// Registers the handlers of the portable interpreter. The Win32 layer adds its own.
-void RegisterCoreCommands(CommandTable& table);
 
 } // namespace nudge

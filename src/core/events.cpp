@@ -1,7 +1,7 @@
 #include "core/events.h"
 
-#include "core/control_flow.h"
 #include "core/execute.h"
+#include "core/labels.h"
 #include "core/runtime.h"
 
 namespace nudge {

@@ -3,10 +3,8 @@
 #include <exception>
 #include <string>
 
+#include "core/end_program.h"
 #include "core/runtime.h"
-#include "core/text.h"
-#include "start/end_program.h"
-#include "vars/prepared_statement.h"
 
 namespace nudge {
 namespace {
@@ -27,19 +25,6 @@ Flow Dispatch(Runtime& rt, ExecutionFrame& frame, CommandCode code, const Statem
         rt.errorPending = true;
         rt.errorText.clear();
         return Flow::Next;
-    }
-}
-
-// Expands a statement's text and turns its line-break marks into line breaks. A text that would
-// grow beyond the longest value fails like a failing step: the command does not run.
-bool PrepareText(Runtime& rt, const Statement& st, std::string& text) {
-    try {
-        PrepareStatementText(rt, st, text);
-        return true;
-    } catch (const ScriptError& e) {
-        rt.errorPending = true;
-        rt.errorText = e.what;
-        return false;
     }
 }
 
@@ -85,7 +70,8 @@ void ExecuteStatements(Runtime& rt, int start, int16_t& mode) {
             const Statement& st = rt.statements[frame.current];
             const CommandCode code = st.code;
             if (code != 1 && !st.Disabled()) {
-                if (PrepareText(rt, st, text)) {
+                if (!rt.statementText) text.assign(st.text);
+                if (!rt.statementText || rt.statementText->Prepare(rt, st, text)) {
                     if (rt.trace.On()) rt.trace.Record(frame.current, code, text);
                     flow = Dispatch(rt, frame, code, st, text);
                 }

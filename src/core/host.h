@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "core/file_system.h"
+#include "core/locale.h"
 #include "core/settings_access.h"
 #include "core/system_access.h"
-#include "vars/locale.h"
 
 namespace nudge {
 

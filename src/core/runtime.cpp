@@ -1,15 +1,8 @@
 #include "core/runtime.h"
 
-#include "vars/name_groups.h"
-#include "vars/system_names.h"
-
 namespace nudge {
 
-Runtime::Runtime(Host& h) : host(h), locale(h.UserLocale()) {
-    RegisterCoreCommands(commands);
-    RegisterNameGroups(names);
-    RegisterSystemNames(names);
-}
+Runtime::Runtime(Host& h) : host(h), locale(h.UserLocale()) {}
 
 void Runtime::ResetRunWideValues() {
     values = RunWideValues{};

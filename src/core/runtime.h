@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <variant>
 #include <unordered_map>
 #include <vector>
@@ -13,15 +16,15 @@
 #include "core/command_table.h"
 #include "core/host.h"
 #include "core/limits.h"
+#include "core/locale.h"
+#include "core/name_chain.h"
 #include "core/random.h"
 #include "core/run_values.h"
+#include "core/script_header.h"
 #include "core/statement.h"
+#include "core/statement_text.h"
 #include "core/trace.h"
-#include "files/line_index.h"
-#include "start/script_header.h"
-#include "vars/locale.h"
-#include "vars/name_chain.h"
-#include "vars/variable_table.h"
+#include "core/variable_table.h"
 
 namespace nudge {
 
@@ -39,6 +42,8 @@ public:
     Host& host;
     CommandTable commands;
     StatementTrace trace;
+    // Makes the text each statement's handler receives; none: the text as written.
+    std::unique_ptr<StatementText> statementText;
 
     StatementTable statements;
     ScriptHeader header;
@@ -83,8 +88,6 @@ public:
         std::function<void()> endPrintJob;
         std::function<void()> closeSerialPort;
     } endHooks;
-    // The read command's line index of the last file it read by line number.
-    LineIndex lineIndex;
     // The temporary file handed out by "TEMPDATEI"; deleted at program end.
     std::string tempDateiFile;
 
@@ -120,6 +123,26 @@ public:
 
     // Puts every run-wide value back to its value after a fresh run.
     void ResetRunWideValues();
+
+    // Run-wide state that a subsystem keeps for itself: one object of each type T, made
+    // (value-initialised) on first use and kept as long as the runtime; a fresh run does not
+    // reset it. The runtime knows nothing of the types.
+    template <class T>
+    T& State() {
+        std::unique_ptr<StateHolder>& slot = states_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<HeldState<T>>();
+        return static_cast<HeldState<T>&>(*slot).value;
+    }
+
+private:
+    struct StateHolder {
+        virtual ~StateHolder() = default;
+    };
+    template <class T>
+    struct HeldState : StateHolder {
+        T value{};
+    };
+    std::unordered_map<std::type_index, std::unique_ptr<StateHolder>> states_;
 };
 
 // Throws ScriptError with kOutOfMemoryText when a value of `length` characters would pass the

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nudge {
@@ -19,6 +20,9 @@ struct PreparedForm {
 };
 
 struct Statement {
+    Statement() = default;
+    Statement(CommandCode c, std::string t, uint16_t f = 0) : code(c), text(std::move(t)), flags(f) {}
+
     CommandCode code = 0;
     std::string text;    // parameter text as written in the script, before any substitution
     uint16_t flags = 0;  // bit 0: disabled ("-- " in front of the line)

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "core/execute.h"
-#include "core/message_commands.h"
 #include "core/path_text.h"
 #include "core/runtime.h"
 #include "core/text.h"
 #include "files/copy_checks.h"
 #include "files/directories.h"
 #include "files/listing.h"
-#include "start/locate_file.h"
+#include "services/error_messages.h"
+#include "services/locate_file.h"
 #include "vars/number_reading.h"
 #include "vars/number_text.h"
 #include "vars/params.h"

@@ -1,10 +1,10 @@
 #include "files/directories.h"
 
-#include "core/message_commands.h"
 #include "core/path_text.h"
 #include "core/runtime.h"
 #include "files/listing.h"
 #include "files/path_checks.h"
+#include "services/error_messages.h"
 #include "vars/params.h"
 
 namespace nudge {

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "core/execute.h"
-#include "core/message_commands.h"
 #include "core/runtime.h"
 #include "files/listing.h"
 #include "files/path_checks.h"
+#include "services/error_messages.h"
 #include "vars/params.h"
 
 namespace nudge {

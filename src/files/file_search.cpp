@@ -9,7 +9,7 @@
 #include "files/listing.h"
 #include "vars/number_reading.h"
 #include "vars/params.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace nudge {
 namespace {

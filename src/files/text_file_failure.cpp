@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "core/message_commands.h"
 #include "core/runtime.h"
+#include "services/error_messages.h"
 #include "vars/evaluate.h"
 #include "vars/number_reading.h"
 

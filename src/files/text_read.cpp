@@ -9,11 +9,12 @@
 #include "core/runtime.h"
 #include "core/text.h"
 #include "core/wildcard.h"
+#include "files/line_index.h"
 #include "files/text_file_failure.h"
-#include "start/byte_reader.h"
-#include "start/locate_file.h"
+#include "services/byte_reader.h"
+#include "services/locate_file.h"
 #include "vars/params.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace nudge {
 namespace {
@@ -151,7 +152,7 @@ std::string_view WithoutLineEnd(std::string_view bytes) {
 // through the line index.
 ReadResult ReadNumberedLine(Runtime& rt, const std::string& path, const FileStatus& status, int16_t lineNumber) {
     FileSystem& files = rt.host.Files();
-    LineIndex& index = rt.lineIndex;
+    LineIndex& index = rt.State<LineIndex>();
     IndexLines(files, index, path, status);
     ReadResult result;
     const size_t lines = index.Lines();

@@ -9,9 +9,10 @@
 #include "core/runtime.h"
 #include "core/text.h"
 #include "core/wildcard.h"
+#include "files/line_index.h"
 #include "files/text_file_failure.h"
 #include "files/text_output.h"
-#include "start/byte_reader.h"
+#include "services/byte_reader.h"
 #include "vars/params.h"
 
 namespace nudge {
@@ -171,8 +172,9 @@ void EditLines(FileSystem& files, const WriteRequest& request, const FileStatus&
 void WriteText(Runtime& rt, const WriteRequest& request) {
     FileSystem& files = rt.host.Files();
     // The read command's memory of this file is outdated by whatever happens here.
-    if (!rt.lineIndex.key.empty() && UpperFileName(rt.lineIndex.key) == UpperFileName(request.path)) {
-        rt.lineIndex.Clear();
+    LineIndex& lineIndex = rt.State<LineIndex>();
+    if (!lineIndex.key.empty() && UpperFileName(lineIndex.key) == UpperFileName(request.path)) {
+        lineIndex.Clear();
     }
     const std::optional<FileStatus> status = files.StatusOf(request.path);
     if (!status && IsMissing(files.LastError())) {

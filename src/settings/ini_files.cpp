@@ -4,7 +4,7 @@
 
 #include "core/runtime.h"
 #include "vars/params.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace nudge {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/message_commands.h"
 #include "core/runtime.h"
 #include "core/text.h"
+#include "services/error_messages.h"
 #include "vars/evaluate.h"
 #include "vars/number_reading.h"
 #include "vars/params.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace nudge {
 namespace {

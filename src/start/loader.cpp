@@ -7,10 +7,10 @@
 #include "core/cp1252.h"
 #include "core/runtime.h"
 #include "core/text.h"
+#include "services/byte_reader.h"
+#include "services/embedded_files.h"
+#include "services/locate_file.h"
 #include "start/scramble.h"
-#include "start/byte_reader.h"
-#include "start/embedded_files.h"
-#include "start/locate_file.h"
 #include "vars/number_reading.h"
 #include "vars/params.h"
 

@@ -3,15 +3,16 @@
 #include <cmath>
 #include <limits>
 
-#include "core/control_flow.h"
+#include "core/end_program.h"
 #include "core/execute.h"
+#include "core/labels.h"
 #include "core/path_text.h"
 #include "core/runtime.h"
 #include "core/text.h"
+#include "services/locate_file.h"
+#include "services/version.h"
 #include "settings/registry.h"
-#include "start/end_program.h"
 #include "start/loader.h"
-#include "start/locate_file.h"
 #include "vars/number_reading.h"
 #include "vars/params.h"
 

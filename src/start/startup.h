@@ -8,8 +8,6 @@ namespace nudge {
 
 class Runtime;
 
-inline constexpr const char* kRuntimeVersion = "2.0.12";
-
 // `commandLine` is the process's argument text without the program's own name. Returns false
 // when no run was started and the process should end; true when the run waits and the message
 // loop must go on.

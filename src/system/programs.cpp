@@ -1,9 +1,9 @@
 #include "system/programs.h"
 
+#include "core/end_program.h"
 #include "core/execute.h"
 #include "core/runtime.h"
-#include "start/end_program.h"
-#include "start/locate_file.h"
+#include "services/locate_file.h"
 #include "vars/params.h"
 
 namespace nudge {

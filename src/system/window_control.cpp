@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/runtime.h"
-#include "core/status_commands.h"
 #include "core/text.h"
-#include "core/wait_commands.h"
+#include "services/units.h"
+#include "services/window_titles.h"
 #include "vars/evaluate.h"
 #include "vars/number_reading.h"
 #include "vars/params.h"

@@ -31,9 +31,9 @@
 #include <string>
 #include <vector>
 
-#include "core/status_commands.h"
 #include "core/runtime.h"
 #include "core/text.h"
+#include "services/units.h"
 #include "vars/condition.h"
 #include "vars/format.h"
 #include "vars/number_reading.h"

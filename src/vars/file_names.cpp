@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "core/host.h"
+#include "core/name_chain.h"
 #include "core/runtime.h"
-#include "start/locate_file.h"
+#include "services/locate_file.h"
 #include "vars/format.h"
-#include "vars/name_chain.h"
 #include "vars/name_groups.h"
 
 namespace nudge {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vars/locale.h"
+#include "core/locale.h"
 
 namespace nudge::format {
 

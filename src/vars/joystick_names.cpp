@@ -1,8 +1,8 @@
 // "JOYSTICK." names: how many joysticks there are, and the axes and buttons of one of them.
 #include "core/host.h"
+#include "core/name_chain.h"
 #include "core/runtime.h"
 #include "core/system_info.h"
-#include "vars/name_chain.h"
 #include "vars/name_groups.h"
 #include "vars/number_reading.h"
 

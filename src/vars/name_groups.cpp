@@ -1,6 +1,6 @@
 #include "vars/name_groups.h"
 
-#include "vars/name_chain.h"
+#include "core/name_chain.h"
 
 namespace nudge {
 

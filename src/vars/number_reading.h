@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "vars/locale.h"
+#include "core/locale.h"
 
 namespace nudge {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "vars/locale.h"
+#include "core/locale.h"
 
 namespace nudge {
 

@@ -11,7 +11,7 @@
 #include "core/statement.h"
 #include "vars/params.h"
 #include "vars/prepared_text.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace nudge {
 

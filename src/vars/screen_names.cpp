@@ -2,11 +2,11 @@
 // screen pixel. Lengths are millimetres with two decimals.
 #include <cmath>
 
-#include "core/status_commands.h"
 #include "core/host.h"
+#include "core/name_chain.h"
 #include "core/runtime.h"
 #include "core/system_info.h"
-#include "vars/name_chain.h"
+#include "services/units.h"
 #include "vars/name_groups.h"
 #include "vars/number_reading.h"
 #include "vars/number_text.h"

@@ -4,12 +4,12 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/name_chain.h"
 #include "core/path_text.h"
 #include "core/runtime.h"
-#include "core/wait_commands.h"
-#include "start/startup.h"
+#include "services/version.h"
+#include "services/window_titles.h"
 #include "vars/evaluate.h"
-#include "vars/name_chain.h"
 #include "vars/number_reading.h"
 #include "vars/number_text.h"
 #include "vars/params.h"

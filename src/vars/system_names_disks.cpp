@@ -1,9 +1,9 @@
 // System names about drives and directory listings: labels, drive types, sizes, and the file
 // walk of DATEIEN.
 #include "core/host.h"
+#include "core/name_chain.h"
 #include "core/path_text.h"
 #include "core/runtime.h"
-#include "vars/name_chain.h"
 #include "vars/system_name_functions.h"
 
 namespace nudge {

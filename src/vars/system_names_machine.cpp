@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "core/host.h"
+#include "core/name_chain.h"
 #include "core/path_text.h"
 #include "core/runtime.h"
 #include "core/system_info.h"
-#include "start/embedded_files.h"
+#include "services/embedded_files.h"
 #include "vars/evaluate.h"
-#include "vars/name_chain.h"
 #include "vars/number_reading.h"
 #include "vars/number_text.h"
 #include "vars/params.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fake_host.h"
-#include "start/byte_reader.h"
+#include "services/byte_reader.h"
 
 namespace nudge::test {
 namespace {

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/control_flow.h"
+#include "commands/jump_condition.h"
+#include "core/labels.h"
+#include "core/variable_table.h"
 #include "script_runner.h"
-#include "vars/variable_table.h"
 
 namespace nudge::test {
 namespace {

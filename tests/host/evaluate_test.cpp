@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime.h"
 #include "fake_host.h"
+#include "start/interpreter.h"
 
 namespace nudge {
 namespace {
@@ -37,7 +37,7 @@ protected:
     }
 
     FakeHost host;
-    Runtime rt{host};
+    Interpreter rt{host};
 };
 
 TEST_F(EvaluateTest, NumbersAndEmptyTexts) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/control_flow.h"
+#include "core/end_program.h"
 #include "core/events.h"
+#include "core/labels.h"
 #include "script_runner.h"
-#include "start/end_program.h"
 
 namespace nudge::test {
 namespace {

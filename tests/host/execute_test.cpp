@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/execute.h"
-#include "core/runtime.h"
 #include "core/text.h"
 #include "fake_host.h"
+#include "start/interpreter.h"
 
 namespace nudge::test {
 namespace {
@@ -78,7 +78,7 @@ Flow Grow(CommandContext& ctx) {
 class ExecuteTest : public ::testing::Test {
 protected:
     FakeHost host;
-    Runtime rt{host};
+    Interpreter rt{host};
 
     void SetUp() override {
         g_seen.clear();

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/end_program.h"
 #include "core/host.h"
 #include "core/system_info.h"
 #include "core/text.h"
 #include "fake_system.h"
-#include "start/end_program.h"
 
 namespace nudge::test {
 

@@ -3,7 +3,7 @@
 
 #include "files/file_search.h"
 #include "script_runner.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace nudge::test {
 namespace {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "core/runtime.h"
+#include "core/end_program.h"
 #include "core/text.h"
 #include "fake_host.h"
 #include "script_builder.h"
-#include "start/embedded_files.h"
-#include "start/end_program.h"
+#include "services/embedded_files.h"
+#include "services/locate_file.h"
+#include "start/interpreter.h"
 #include "start/loader.h"
-#include "start/locate_file.h"
 #include "start/scramble.h"
 
 namespace nudge::test {
@@ -18,7 +18,7 @@ const std::string kPilcrowText(1, kPilcrow);
 class LoaderTest : public ::testing::Test {
 protected:
     FakeHost host;
-    Runtime rt{host};
+    Interpreter rt{host};
 
     bool Load(const std::string& bytes, int32_t start = 1) {
         host.files.Put("C:\\SKRIPTE\\TEST.NGS", bytes);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/message_commands.h"
+#include "commands/message_commands.h"
+#include "services/error_messages.h"
 
 #include <optional>
 #include "script_runner.h"
+#include "vars/variables.h"
 
 namespace nudge::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/execute.h"
-#include "core/runtime.h"
 #include "fake_host.h"
+#include "start/interpreter.h"
 
 namespace nudge::test {
 
@@ -41,7 +41,7 @@ inline StatementTable Statements(const std::vector<std::string>& lines) {
 class ScriptTest : public ::testing::Test {
 protected:
     FakeHost host;
-    Runtime rt{host};
+    Interpreter rt{host};
 
     void SetUp() override {
         Printed().clear();

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/status_commands.h"
+#include "commands/status_commands.h"
 #include "script_runner.h"
+#include "vars/variables.h"
 
 namespace nudge::test {
 namespace {
@@ -88,7 +89,7 @@ TEST_F(StatusTest, CancelButton) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script[3]);
         Printed().clear();
-        Runtime fresh(host);
+        Interpreter fresh(host);
         fresh.commands.Register(40, &PrintHandler);
         fresh.statements = Statements(c.script);
         std::vector<bool> enabled;

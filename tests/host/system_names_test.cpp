@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/runtime.h"
 #include "fake_host.h"
+#include "start/interpreter.h"
 #include "vars/expand_text.h"
 #include "vars/name_groups.h"
 #include "vars/number_text.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace nudge::test {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 class SystemNamesTest : public ::testing::Test {
 protected:
     FakeHost host;
-    Runtime rt{host};
+    Interpreter rt{host};
     void SetUp() override { rt.locale = Locale::German(); }
     std::string Expand(const std::string& text) { return ExpandText(rt, text); }
 };

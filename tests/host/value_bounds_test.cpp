@@ -8,7 +8,7 @@
 
 #include "core/limits.h"
 #include "script_runner.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace nudge::test {
 namespace {

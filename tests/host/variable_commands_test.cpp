@@ -6,12 +6,13 @@
 
 #include "core/command_table.h"
 #include "core/execute.h"
-#include "core/runtime.h"
 #include "core/text.h"
+#include "core/variable_table.h"
 #include "fake_host.h"
+#include "start/interpreter.h"
 #include "vars/expand_text.h"
 #include "vars/params.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace nudge::test {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 class VariableCommandsTest : public ::testing::Test {
 protected:
     FakeHost host;
-    Runtime rt{host};
+    Interpreter rt{host};
     int16_t mode = run_mode::kHandler;
     ExecutionFrame frame{0, 0, mode, 0, 0, {}, 0};
 

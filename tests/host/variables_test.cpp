@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/runtime.h"
 #include "core/text.h"
+#include "core/variable_table.h"
 #include "fake_host.h"
+#include "start/interpreter.h"
 #include "vars/expand_text.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace nudge::test {
 namespace {
@@ -42,7 +43,7 @@ private:
 class VariablesTest : public ::testing::Test {
 protected:
     FakeHost host;
-    Runtime rt{host};
+    Interpreter rt{host};
 
     void SetUp() override {
         rt.locale = Locale::German();

@@ -2,12 +2,13 @@
 
 #include <functional>
 
-#include "core/control_flow.h"
+#include "commands/wait_commands.h"
 #include "core/events.h"
-#include "core/wait_commands.h"
+#include "core/labels.h"
 #include "script_runner.h"
+#include "services/window_titles.h"
 #include "vars/number_text.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace nudge::test {
 namespace {

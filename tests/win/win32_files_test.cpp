@@ -5,17 +5,17 @@
 
 #include <algorithm>
 
-#include "core/runtime.h"
+#include "core/end_program.h"
 #include "platform/win32/hidden_form.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_host.h"
-#include "start/embedded_files.h"
-#include "start/end_program.h"
-#include "start/loader.h"
-#include "start/locate_file.h"
 #include "remove_tree.h"
+#include "services/embedded_files.h"
+#include "services/locate_file.h"
+#include "start/interpreter.h"
+#include "start/loader.h"
 #include "wine_host.h"
 
 namespace nudge::win32 {
@@ -97,7 +97,7 @@ TEST_F(TempDirTest, SystemDirectoriesAndTemporaryFiles) {
 
 TEST_F(TempDirTest, LoaderExtractsAndProgramEndRemovesEmbeddedFiles) {
     Win32Host host(::GetModuleHandleW(nullptr));
-    Runtime rt(host);
+    Interpreter rt(host);
     const std::string payload = std::string("\x00\x01\xFF\r\n", 5) + std::string(70000, 'p');
     auto le = [](uint32_t n) {
         return std::string{static_cast<char>(n & 0xFF), static_cast<char>(n >> 8 & 0xFF),

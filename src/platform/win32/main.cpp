@@ -1,11 +1,12 @@
 // nudge.exe: loads the script the command line names and runs it.
 #include <windows.h>
 
+#include "core/end_program.h"
 #include "core/runtime.h"
 #include "platform/win32/command_line.h"
 #include "platform/win32/forms/form.h"
 #include "platform/win32/win32_host.h"
-#include "start/end_program.h"
+#include "start/interpreter.h"
 #include "start/startup.h"
 
 namespace {
@@ -28,7 +29,7 @@ void RegisterWin32Commands(nudge::CommandTable& /*table*/) {}
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     nudge::win32::Win32Host host(instance);
-    nudge::Runtime rt(host);
+    nudge::Interpreter rt(host);
     host.Attach(rt);
     RegisterWin32Commands(rt.commands);
     rt.trace.Open(host.Files(), host.EnvironmentVariable("NUDGE_TRACE"));

@@ -2,7 +2,7 @@
 // system's locale settings.
 #pragma once
 
-#include "vars/locale.h"
+#include "core/locale.h"
 
 namespace nudge::win32 {
 

@@ -2,14 +2,14 @@
 
 #include <vector>
 
+#include "commands/status_commands.h"
+#include "commands/wait_commands.h"
 #include "core/events.h"
 #include "core/runtime.h"
-#include "core/status_commands.h"
-#include "core/wait_commands.h"
-#include "vars/number_text.h"
 #include "platform/win32/forms/input_box.h"
 #include "platform/win32/user_locale.h"
 #include "platform/win32/wide.h"
+#include "vars/number_text.h"
 
 namespace nudge::win32 {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "commands/variable_commands.h"
 #include "core/command_table.h"
 #include "core/path_text.h"
 #include "core/runtime.h"
@@ -11,8 +12,7 @@
 #include "vars/params.h"
 #include "vars/number_text.h"
 #include "vars/prepared_statement.h"
-#include "vars/variable_commands.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace nudge {
 namespace {

@@ -11,9 +11,6 @@ namespace nudge {
 
 class Runtime;
 
-// Twips per millimetre: every length a script gives or reads in millimetres converts with it.
-inline constexpr double kTwipsPerMillimetre = 56.692913;
-
 // Writes the status line of the status window (nothing when the window is not loaded).
 void SetStatusLine(Runtime& rt, const std::string& text);
 

@@ -1,16 +1,17 @@
-#include "core/status_commands.h"
+#include "commands/status_commands.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "core/end_program.h"
 #include "core/events.h"
 #include "core/runtime.h"
-#include "start/end_program.h"
+#include "services/units.h"
 #include "vars/evaluate.h"
 #include "vars/number_reading.h"
 #include "vars/params.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace nudge {
 namespace {

@@ -1,10 +1,10 @@
-#include "start/locate_file.h"
+#include "services/locate_file.h"
 
 #include <vector>
 
 #include "core/path_text.h"
 #include "core/runtime.h"
-#include "start/embedded_files.h"
+#include "services/embedded_files.h"
 
 namespace nudge {
 

@@ -1,9 +1,9 @@
-#include "core/message_commands.h"
+#include "commands/message_commands.h"
 
+#include "core/end_program.h"
 #include "core/runtime.h"
-#include "start/end_program.h"
 #include "vars/params.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace nudge {
 namespace {
@@ -80,26 +80,6 @@ MessageOptions ParseMessageOptions(std::string& text, std::string& caption) {
         }
     }
     return options;
-}
-
-bool ShowErrorMessage(Runtime& rt, const std::string& text, const std::string& heading, int16_t mode) {
-    if (!rt.values.errorMessages || (mode == -1 && !rt.errorPending)) return false;
-    rt.host.SetNormalMousePointer();
-    const std::string description = rt.errorPending ? rt.errorText : std::string();
-    const int answer = rt.host.ShowMessage(text + "\r\n" + description, "Fehler " + heading,
-                                           mb::kAbortRetryIgnore | mb::kIconExclamation);
-    if (answer == mb::kAnswerAbort) EndProgram(rt, 0);
-    return false;
-}
-
-FailureAnswer AskAfterFailure(Runtime& rt, const std::string& text, const std::string& caption) {
-    rt.host.SetNormalMousePointer();
-    const int answer = rt.host.ShowMessage(text, caption, mb::kAbortRetryIgnore | mb::kIconStop);
-    if (answer == mb::kAnswerAbort) {
-        rt.values.abort = true;
-        return FailureAnswer::Abort;
-    }
-    return answer == mb::kAnswerRetry ? FailureAnswer::Retry : FailureAnswer::Ignore;
 }
 
 void RegisterMessageCommands(CommandTable& table) {

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "commands/variable_commands.h"
 #include "core/command_table.h"
 #include "core/runtime.h"
 #include "core/text.h"
 #include "vars/evaluate.h"
 #include "vars/params.h"
-#include "vars/variable_commands.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace nudge {
 namespace {

@@ -1,14 +1,15 @@
-#include "core/wait_commands.h"
+#include "commands/wait_commands.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "core/control_flow.h"
 #include "core/events.h"
 #include "core/execute.h"
+#include "core/labels.h"
 #include "core/runtime.h"
 #include "core/text.h"
 #include "core/wildcard.h"
+#include "services/window_titles.h"
 #include "vars/evaluate.h"
 #include "vars/expand_text.h"
 #include "vars/number_text.h"
@@ -203,11 +204,6 @@ void IntervalTick(Runtime& rt) {
         rt.interval.on = false;
     }
     RaiseEvent(rt, label, EventKind::Droppable);
-}
-
-std::string FindWindowByTitle(Runtime& rt, const std::string& upperPattern) {
-    return rt.host.FindWindowTitle(
-        [&upperPattern](const std::string& title) { return MatchesPattern(UpperCase(title), upperPattern); });
 }
 
 void RegisterWaitCommands(CommandTable& table) { table.Register(31, &Wait); }

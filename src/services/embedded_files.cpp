@@ -1,10 +1,10 @@
-#include "start/embedded_files.h"
+#include "services/embedded_files.h"
 
 #include <vector>
 
 #include "core/runtime.h"
 #include "core/text.h"
-#include "start/byte_reader.h"
+#include "services/byte_reader.h"
 
 namespace nudge {
 namespace {

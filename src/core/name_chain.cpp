@@ -1,4 +1,4 @@
-#include "vars/name_chain.h"
+#include "core/name_chain.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-// Labels, the call stack, jump conditions and the block and loop scans that the control-flow
-// commands and the event dispatcher share.
+// Labels, the call stack and the block and loop scans that the control-flow commands and the
+// event dispatcher share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace nudge {
@@ -22,14 +22,6 @@ void PushCall(Runtime& rt, int statement);
 // The top entry, or -1 when the stack is empty.
 int PopCall(Runtime& rt);
 void ClearCalls(Runtime& rt);
-
-// Result of TestJumpCondition.
-inline constexpr int16_t kConditionTrue = -1;
-inline constexpr int16_t kConditionFalse = 0;
-inline constexpr int16_t kIntervalRequest = 42;
-
-// A condition text with its options E, J, N, T, I (with V) and F.
-int16_t TestJumpCondition(Runtime& rt, const std::string& text);
 
 // From statement n, the statement that ends the block n is in (code 18, or with
 // stopAtAlternative an alternative 17 of this block). n stays when there is none.

@@ -1,4 +1,4 @@
-#include "start/byte_reader.h"
+#include "services/byte_reader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -34,8 +34,4 @@ void StartIntervalJump(Runtime& rt, const std::string& rawText);
 // holds, raises its label as a droppable event; without option S the timer stops.
 void IntervalTick(Runtime& rt);
 
-// The title of the first visible window whose title, upper-cased, matches the pattern (which
-// the caller passes upper-cased); empty when there is none.
-std::string FindWindowByTitle(Runtime& rt, const std::string& upperPattern);
-
 } // namespace nudge

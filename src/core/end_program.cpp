@@ -1,4 +1,4 @@
-#include "start/end_program.h"
+#include "core/end_program.h"
 
 #include <cstdlib>
 

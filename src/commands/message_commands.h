@@ -1,5 +1,4 @@
-// The message box command and the common error message of the file, registry, program and
-// device commands.
+// The message box and the input box (commands 3 and 10).
 #pragma once
 
 #include <cstdint>
@@ -20,18 +19,6 @@ struct MessageOptions {
 // Cuts the message's options off the text (behind its first "|") and reads them; the caption
 // changes only when an option sets it.
 MessageOptions ParseMessageOptions(std::string& text, std::string& caption);
-
-// "Fehler " + heading, the text and the pending error's description, with Abort, Retry and
-// Ignore; silent while error messages are switched off, and for mode -1 when no error is
-// pending. Abort ends the program.
-bool ShowErrorMessage(Runtime& rt, const std::string& text, const std::string& heading, int16_t mode);
-
-// The answer to the failure message of a step that can be tried again.
-enum class FailureAnswer { Abort, Retry, Ignore };
-// The text under `caption` with the error icon and Abort, Retry and Ignore, for a command that
-// works through many entries: Abort sets the run's abort flag (the command ends and the script
-// stops after it), Retry tries the entry again, Ignore goes on with the next one.
-FailureAnswer AskAfterFailure(Runtime& rt, const std::string& text, const std::string& caption);
 
 namespace input_flags {
 inline constexpr uint16_t kReportCancel = 1;  // a cancel gives kInputCancelled

@@ -1,19 +1,20 @@
 // The commands that move the execution loop: labels, jumps, subroutines, blocks, loops, the
 // condition command with actions, and the error-message switch.
-#include "core/flow_commands.h"
+#include "commands/flow_commands.h"
 
 #include <optional>
 
-#include "core/control_flow.h"
+#include "commands/jump_condition.h"
+#include "commands/wait_commands.h"
+#include "core/end_program.h"
+#include "core/labels.h"
 #include "core/runtime.h"
 #include "core/text.h"
-#include "core/wait_commands.h"
-#include "start/end_program.h"
 #include "vars/evaluate.h"
 #include "vars/expand_text.h"
 #include "vars/params.h"
 #include "vars/prepared_statement.h"
-#include "vars/variable_table.h"
+#include "vars/variables.h"
 
 namespace nudge {
 namespace {

@@ -1,0 +1,75 @@
+#include "start/interpreter.h"
+
+#include <memory>
+
+#include "commands/flow_commands.h"
+#include "commands/message_commands.h"
+#include "commands/status_commands.h"
+#include "commands/variable_commands.h"
+#include "commands/wait_commands.h"
+#include "files/copy_files.h"
+#include "files/directories.h"
+#include "files/file_manipulation.h"
+#include "files/file_search.h"
+#include "files/text_files.h"
+#include "settings/ini_files.h"
+#include "settings/registry.h"
+#include "system/programs.h"
+#include "system/window_control.h"
+#include "vars/name_groups.h"
+#include "vars/statement_text.h"
+#include "vars/system_names.h"
+
+namespace nudge {
+namespace {
+
+// Every code starts out doing nothing. Codes that do nothing by design: 1 (comment; the loop
+// skips it before dispatch), 9 (old message box, rewritten to 3 by the loader), 18 (block end)
+// and 19 (label).
+//
+// Commands not built yet, which therefore still do nothing when executed:
+//    2 video playback
+//                                                       14 sound playback
+//   15 shapes                                           20 send keystrokes
+//   21 shutdown               23 directory chooser      24 file dialog
+//                             32 install a font
+//                             36 printer text           37 mouse simulation
+//   38 dialog element         39 dialog window          40 window text
+//                             42 Start-menu entry       43 Program Manager
+//   46 serial port                                      48 DDE client
+//   49 font dialog            50 window menu            51 picture output
+//   52 list contents          53 call a function        54 popup menu
+//   56 taskbar icon
+// Each subsystem registers its handlers here (portable ones) or in the Win32 layer's
+// registration, and takes its codes off this list.
+void RegisterCommands(CommandTable& table) {
+    RegisterFlowCommands(table);
+    RegisterMessageCommands(table);
+    RegisterStatusCommands(table);
+    RegisterVariableCommands(table);
+    RegisterWaitCommands(table);
+    // Settings, system and file commands whose rules are portable; the platform work is behind
+    // the host's Registry(), Profiles(), Programs(), Windows() and Files().
+    RegisterRegistryCommands(table);
+    RegisterIniCommands(table);
+    RegisterProgramCommands(table);
+    RegisterWindowControlCommands(table);
+    // File and directory commands, with the file system behind the host's Files().
+    RegisterCopyCommands(table);
+    RegisterDirectoryCommands(table);
+    RegisterFileManipulationCommands(table);
+    RegisterFileSearchCommands(table);
+    RegisterTextWriteCommand(table);
+    RegisterTextReadCommand(table);
+}
+
+} // namespace
+
+Interpreter::Interpreter(Host& host) : Runtime(host) {
+    RegisterCommands(commands);
+    RegisterNameGroups(names);
+    RegisterSystemNames(names);
+    statementText = std::make_unique<ExpandedStatementText>();
+}
+
+} // namespace nudge

@@ -26,6 +26,7 @@
 
 #include "core/command_table.h"
 #include "core/runtime.h"
+#include "start/interpreter.h"
 #include "core/statement.h"
 #include "core/text.h"
 #include "fake_host.h"
@@ -33,8 +34,8 @@
 #include "vars/params.h"
 #include "vars/prepared_statement.h"
 #include "vars/prepared_text.h"
-#include "vars/variable_commands.h"
-#include "vars/variable_table.h"
+#include "commands/variable_commands.h"
+#include "vars/variables.h"
 
 namespace {
 
@@ -103,8 +104,8 @@ private:
 struct Twins {
     FakeHost generalHost;
     FakeHost preparedHost;
-    Runtime general{generalHost};
-    Runtime prepared{preparedHost};
+    Interpreter general{generalHost};
+    Interpreter prepared{preparedHost};
 
     // Runs the step on both; a step that fails must fail on both.
     void Apply(const std::function<void(Runtime&, FakeHost&)>& step) {

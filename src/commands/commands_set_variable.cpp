@@ -73,8 +73,9 @@ void Assign(Runtime& rt, uint32_t options, const std::string& name, const std::s
 // The options apply in a fixed order, whatever their order in the text, each to the value the
 // previous one left. HasOption is case-sensitive and also sees letters inside quoted values.
 //
-// The statement's prepared form has the options, name and value already taken off; on its first
-// run, and for a handler called for a text of its own, they are taken off here.
+// From its second run on, a statement has a prepared form with the options, name and value
+// already taken off the text as written (the loop hands this command that text); on its first
+// run, and for a handler called without a statement, they are taken off here.
 Flow SetVariableCommand(CommandContext& ctx) {
     Runtime& rt = ctx.rt;
     std::shared_ptr<const PreparedStatement> prepared;

@@ -21,6 +21,7 @@
 
 #include "core/command_table.h"
 #include "core/runtime.h"
+#include "start/interpreter.h"
 #include "core/statement.h"
 #include "core/text.h"
 #include "fake_host.h"
@@ -28,8 +29,8 @@
 #include "vars/params.h"
 #include "vars/prepared_statement.h"
 #include "vars/prepared_text.h"
-#include "vars/variable_commands.h"
-#include "vars/variable_table.h"
+#include "commands/variable_commands.h"
+#include "vars/variables.h"
 
 // The format mark and the line-break mark, kept apart from what follows them so that a hex digit
 // behind them does not become part of the escape.
@@ -112,8 +113,8 @@ private:
 struct Twins {
     FakeHost generalHost;
     FakeHost preparedHost;
-    Runtime general{generalHost};
-    Runtime prepared{preparedHost};
+    Interpreter general{generalHost};
+    Interpreter prepared{preparedHost};
 
     Twins() {
         general.locale = Locale::German();

@@ -78,9 +78,9 @@ void Assign(Runtime& rt, uint32_t options, const std::string& name, const std::s
 // run, and for a handler called without a statement, they are taken off here.
 Flow SetVariableCommand(CommandContext& ctx) {
     Runtime& rt = ctx.rt;
-    std::shared_ptr<const PreparedStatement> prepared;
+    HeldPrepared prepared;
     if (ctx.statement != nullptr && ctx.statement->code == 22) prepared = PreparedOfRunningStatement(*ctx.statement);
-    if (prepared != nullptr && prepared->assignment != nullptr) {
+    if (prepared && prepared->assignment != nullptr) {
         const PreparedAssignment& assignment = *prepared->assignment;
         Reusable<std::string>::Lease nameBuffer(assignment.nameBuffer);
         Reusable<std::string>::Lease valueBuffer(assignment.valueBuffer);

@@ -192,9 +192,9 @@ Flow LoopStart(CommandContext& ctx) {
     bool counted = false;
     float value = 0;
     const std::string* condition = &ctx.text;
-    std::shared_ptr<const PreparedStatement> prepared;
+    HeldPrepared prepared;
     if (ctx.statement != nullptr && ctx.statement->code == 33) prepared = PreparedOfRunningStatement(*ctx.statement);
-    if (prepared != nullptr && prepared->loopStart != nullptr && ctx.text == prepared->HandlerText()) {
+    if (prepared && prepared->loopStart != nullptr && ctx.text == prepared->HandlerText()) {
         const PreparedLoopStart& loop = *prepared->loopStart;
         for (const Option& option : loop.options) LoopOption(rt, frame, option, counter, step);
         frame.optionPosition = -1;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,8 +14,43 @@ using CommandCode = int32_t;
 // so that later runs skip the work. Kept with the statement; whoever uses it checks that it was
 // made from the statement's present code and text, so a statement that is edited or replaced
 // never runs on a stale one.
-struct PreparedForm {
+class PreparedForm {
+public:
+    PreparedForm() = default;
+    PreparedForm(const PreparedForm&) = delete;
+    PreparedForm& operator=(const PreparedForm&) = delete;
     virtual ~PreparedForm() = default;
+
+private:
+    friend class PreparedFormRef;
+    // Counted without locked instructions: statements only run on the interpreter's thread.
+    mutable long references_ = 0;
+};
+
+// Shared ownership of a prepared form: by its statement (and the statement's copies), and by a
+// handler for as long as it uses the form.
+class PreparedFormRef {
+public:
+    PreparedFormRef() = default;
+    explicit PreparedFormRef(PreparedForm* form) : form_(form) { Acquire(); }
+    PreparedFormRef(const PreparedFormRef& other) : form_(other.form_) { Acquire(); }
+    PreparedFormRef(PreparedFormRef&& other) noexcept : form_(other.form_) { other.form_ = nullptr; }
+    PreparedFormRef& operator=(PreparedFormRef other) noexcept {
+        std::swap(form_, other.form_);
+        return *this;
+    }
+    ~PreparedFormRef() {
+        if (form_ != nullptr && --form_->references_ == 0) delete form_;
+    }
+
+    PreparedForm* get() const { return form_; }
+    explicit operator bool() const { return form_ != nullptr; }
+
+private:
+    void Acquire() {
+        if (form_ != nullptr) ++form_->references_;
+    }
+    PreparedForm* form_ = nullptr;
 };
 
 struct Statement {
@@ -26,7 +60,7 @@ struct Statement {
     CommandCode code = 0;
     std::string text;    // parameter text as written in the script, before any substitution
     uint16_t flags = 0;  // bit 0: disabled ("-- " in front of the line)
-    mutable std::shared_ptr<PreparedForm> prepared;
+    mutable PreparedFormRef prepared;
     // Set when the statement first runs: only a statement that runs a second time (in a loop, a
     // subroutine, a handler) is worth preparing, so the many lines of a script that run once
     // cost no memory for it.

@@ -338,9 +338,15 @@ SignificantDigits RoundSignificant(double magnitude, int significant) {
     return out;
 }
 
+// True for a whole number below 10^15 in magnitude, the numbers written digit by digit. Tested
+// by converting to an integer and back, which needs no call into the maths library.
+bool IsWholeBelow1e15(double value) {
+    return std::fabs(value) < 1e15 && static_cast<double>(static_cast<long long>(value)) == value;
+}
+
 std::string WriteDouble(double value, const Locale& locale) {
     // Whole numbers below 10^15 are written as they are: the common case of counters.
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+    if (IsWholeBelow1e15(value)) {
         const auto whole = static_cast<long long>(value);
         return std::to_string(whole == 0 ? 0 : whole);
     }
@@ -348,7 +354,7 @@ std::string WriteDouble(double value, const Locale& locale) {
 }
 
 void WriteDoubleTo(double value, const Locale& locale, std::string& out) {
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+    if (IsWholeBelow1e15(value)) {
         // The digits backwards into a buffer: no temporary text.
         auto whole = static_cast<long long>(value);
         char digits[24];

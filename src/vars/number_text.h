@@ -16,6 +16,8 @@ namespace nudge {
 std::string WriteDouble(double value, const Locale& locale);
 // The same, written into `out` (its memory reused).
 void WriteDoubleTo(double value, const Locale& locale, std::string& out);
+// True for a whole number below 10^15 in magnitude: such a number is written exactly.
+bool IsWholeBelow1e15(double value);
 // The same with up to 7 significant digits (VarBstrFromR4).
 std::string WriteSingle(float value, const Locale& locale);
 // The locale's truth word ("Wahr" / "Falsch" under German settings).

@@ -18,8 +18,8 @@ void ReplaceLineBreakMarks(Runtime& rt, std::string& text) {
     text = ReplaceAll(text, mark, kCrLf);
 }
 
-std::shared_ptr<PreparedStatement> Prepare(const Statement& st) {
-    auto prepared = std::make_shared<PreparedStatement>();
+std::unique_ptr<PreparedStatement> Prepare(const Statement& st) {
+    auto prepared = std::make_unique<PreparedStatement>();
     prepared->code = st.code;
     prepared->source = st.text;
     if (st.code != 22) {
@@ -70,7 +70,7 @@ const PreparedStatement& CurrentPrepared(const Statement& st) {
     // Only this layer stores prepared forms, so the cast is safe.
     auto* prepared = static_cast<const PreparedStatement*>(st.prepared.get());
     if (prepared == nullptr || prepared->code != st.code || prepared->source != st.text) {
-        st.prepared = Prepare(st);
+        st.prepared = PreparedFormRef(Prepare(st).release());
         prepared = static_cast<const PreparedStatement*>(st.prepared.get());
     }
     return *prepared;
@@ -78,19 +78,19 @@ const PreparedStatement& CurrentPrepared(const Statement& st) {
 
 } // namespace
 
-std::shared_ptr<const PreparedStatement> PreparedFor(const Statement& st) {
+HeldPrepared PreparedFor(const Statement& st) {
     CurrentPrepared(st);
-    return std::static_pointer_cast<const PreparedStatement>(st.prepared);
+    return HeldPrepared(st.prepared);
 }
 
-std::shared_ptr<const PreparedStatement> PreparedOfRunningStatement(const Statement& st) {
-    auto prepared = std::static_pointer_cast<const PreparedStatement>(st.prepared);
-    if (prepared != nullptr && prepared->code == st.code) return prepared;
-    return nullptr;
+HeldPrepared PreparedOfRunningStatement(const Statement& st) {
+    HeldPrepared prepared(st.prepared);
+    if (prepared && prepared->code == st.code) return prepared;
+    return HeldPrepared();
 }
 
 void PrepareStatementText(Runtime& rt, const Statement& st, std::string& text) {
-    if (st.prepared == nullptr && !st.ranBefore) {
+    if (!st.prepared && !st.ranBefore) {
         // The first run takes the general way; the statement is prepared when it runs again.
         st.ranBefore = true;
         text.assign(st.text);
@@ -113,7 +113,7 @@ void PrepareStatementText(Runtime& rt, const Statement& st, std::string& text) {
     }
     // Looking up a name can let window messages in, and a handler run may replace the
     // statement meanwhile: the expansion keeps its own reference to the prepared form.
-    const auto prepared = std::static_pointer_cast<const PreparedStatement>(st.prepared);
+    const HeldPrepared prepared(st.prepared);
     prepared->text.ExpandInto(rt, text);
     ReplaceLineBreakMarks(rt, text);
 }

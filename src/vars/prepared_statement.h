@@ -54,14 +54,27 @@ struct PreparedStatement final : PreparedForm {
     std::unique_ptr<PreparedLoopStart> loopStart;    // 33 without references
 };
 
-// The prepared form of the statement, made (or remade) when it is missing or stale. A caller
-// that expands keeps its own reference: a handler run that a name lookup lets in (window
-// messages) may replace the statement meanwhile.
-std::shared_ptr<const PreparedStatement> PreparedFor(const Statement& st);
+// A prepared statement held by whoever uses it: a handler run that a name lookup lets in
+// (window messages) may replace the statement meanwhile, and the form must outlive that.
+class HeldPrepared {
+public:
+    HeldPrepared() = default;
+    explicit HeldPrepared(PreparedFormRef ref) : ref_(std::move(ref)) {}
+    const PreparedStatement* get() const { return static_cast<const PreparedStatement*>(ref_.get()); }
+    const PreparedStatement* operator->() const { return get(); }
+    const PreparedStatement& operator*() const { return *get(); }
+    explicit operator bool() const { return static_cast<bool>(ref_); }
+
+private:
+    PreparedFormRef ref_;
+};
+
+// The prepared form of the statement, made (or remade) when it is missing or stale.
+HeldPrepared PreparedFor(const Statement& st);
 
 // The prepared form that PrepareStatementText made sure of, for the handler of the statement
-// it prepared: no check again. Null when the statement has none (it runs for the first time).
-std::shared_ptr<const PreparedStatement> PreparedOfRunningStatement(const Statement& st);
+// it prepared: no check again. Empty when the statement has none (it runs for the first time).
+HeldPrepared PreparedOfRunningStatement(const Statement& st);
 
 // The text the handler of `st` receives: its text expanded, "¶" marks turned into line breaks.
 // Command 22 receives its text as written. Fails (ScriptError) as ExpandText does. The first

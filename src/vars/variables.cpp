@@ -55,7 +55,7 @@ float AddToRow(Runtime& rt, size_t row, float amount) {
     const double sum = number + amount;
     WriteDoubleTo(sum, rt.locale, value);
     // A whole number below 10^15 is written exactly, so reading it back gives it unchanged.
-    if (sum == std::trunc(sum) && std::fabs(sum) < 1e15) return static_cast<float>(sum);
+    if (IsWholeBelow1e15(sum)) return static_cast<float>(sum);
     double stored = 0;
     ParseLocaleNumber(value, rt.locale, stored);
     return static_cast<float>(stored);

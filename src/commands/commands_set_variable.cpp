@@ -84,18 +84,18 @@ Flow SetVariableCommand(CommandContext& ctx) {
         const PreparedAssignment& assignment = *prepared->assignment;
         Reusable<std::string>::Lease nameBuffer(assignment.nameBuffer);
         Reusable<std::string>::Lease valueBuffer(assignment.valueBuffer);
-        std::string& name = *nameBuffer;
         const std::string* upperName = nullptr;
         if (assignment.name.IsLiteral()) {
             upperName = &assignment.upperName;
-            name = assignment.name.Marked();
         } else {
-            assignment.name.ExpandInto(rt, name);
+            assignment.name.ExpandInto(rt, *nameBuffer);
         }
+        const std::string& name = upperName != nullptr ? assignment.name.Marked() : *nameBuffer;
         std::string& value = *valueBuffer;
         if (name.empty() || name.back() != '$') {
-            assignment.value.ExpandInto(rt, value);
-            ReplaceLineBreakMarks(rt, value);
+            bool marks = true;
+            assignment.value.ExpandInto(rt, value, &marks);
+            if (marks) ReplaceLineBreakMarks(rt, value);
         } else {
             value = assignment.writtenValue;
         }

@@ -36,8 +36,8 @@ struct CommandContext {
     ExecutionFrame& frame;
     std::string& text;  // parameter text as the runtime's StatementText made it; the handler may change it
     CommandCode code;
-    // The statement being executed, for handlers that use its prepared form; null when a
-    // handler is called for a text of its own.
+    // The statement being executed, for handlers that use its prepared form (`text` is then
+    // what the statement text made of it); null when a handler is called for a text of its own.
     const Statement* statement = nullptr;
 };
 

@@ -355,17 +355,30 @@ std::string WriteDouble(double value, const Locale& locale) {
 
 void WriteDoubleTo(double value, const Locale& locale, std::string& out) {
     if (IsWholeBelow1e15(value)) {
-        // The digits backwards into a buffer: no temporary text.
+        // The digits backwards into a buffer, two at a time: no temporary text.
+        static constexpr char kPairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
         auto whole = static_cast<long long>(value);
         char digits[24];
         char* p = digits + sizeof digits;
         const bool negative = whole < 0;
         unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(whole)
                                                 : static_cast<unsigned long long>(whole);
-        do {
-            *--p = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
+        while (magnitude >= 100) {
+            const auto pair = static_cast<size_t>(magnitude % 100) * 2;
+            magnitude /= 100;
+            *--p = kPairs[pair + 1];
+            *--p = kPairs[pair];
+        }
+        if (magnitude >= 10) {
+            const auto pair = static_cast<size_t>(magnitude) * 2;
+            *--p = kPairs[pair + 1];
+            *--p = kPairs[pair];
+        } else {
+            *--p = static_cast<char>('0' + magnitude);
+        }
         if (negative) *--p = '-';
         out.assign(p, static_cast<size_t>(digits + sizeof digits - p));
         return;

@@ -114,8 +114,9 @@ void PrepareStatementText(Runtime& rt, const Statement& st, std::string& text) {
     // Looking up a name can let window messages in, and a handler run may replace the
     // statement meanwhile: the expansion keeps its own reference to the prepared form.
     const HeldPrepared prepared(st.prepared);
-    prepared->text.ExpandInto(rt, text);
-    ReplaceLineBreakMarks(rt, text);
+    bool marks = true;
+    prepared->text.ExpandInto(rt, text, &marks);
+    if (marks) ReplaceLineBreakMarks(rt, text);
 }
 
 } // namespace nudge

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/runtime.h"
+#include "core/text.h"
 
 namespace nudge {
 
@@ -12,6 +13,7 @@ namespace nudge {
 // expansion, the rest staying as written.
 PreparedText::PreparedText(std::string_view written) : text_(written) {
     ReplaceMarks(text_);
+    hasLineBreakMarks_ = text_.find(kPilcrow) != std::string::npos;
     if (text_.find(']') == std::string::npos) return;  // nothing can be closed: literal
     struct OpenBracket {
         size_t at;     // offset of the "["
@@ -45,7 +47,10 @@ PreparedText::PreparedText(std::string_view written) : text_(written) {
             if (bracket.literal) {
                 reference = static_cast<int32_t>(references_.size());
                 references_.emplace_back();
-                references_.back().parts.Assign(std::string_view(text_).substr(bracket.at + 1, i - bracket.at - 1));
+                LiteralReference& literal = references_.back();
+                literal.contentBegin = static_cast<uint32_t>(bracket.at + 1);
+                literal.contentLength = static_cast<uint32_t>(i - bracket.at - 1);
+                literal.parts.Assign(std::string_view(text_).substr(literal.contentBegin, literal.contentLength));
             }
             ops_.push_back({Kind::Close, static_cast<uint32_t>(i + 1), 0, reference});
             if (!open.empty()) open.back().literal = false;
@@ -57,9 +62,11 @@ PreparedText::PreparedText(std::string_view written) : text_(written) {
     if (!closed) ops_.clear();
 }
 
-void PreparedText::ExpandInto(Runtime& rt, std::string& out) const {
+void PreparedText::ExpandInto(Runtime& rt, std::string& out, bool* lineBreakMarks) const {
+    bool marks = hasLineBreakMarks_;
     if (ops_.empty()) {
         out.assign(text_);
+        if (lineBreakMarks != nullptr) *lineBreakMarks = marks;
         return;
     }
     out.clear();
@@ -93,10 +100,13 @@ void PreparedText::ExpandInto(Runtime& rt, std::string& out) const {
             }
             const ReferenceParts* parts;
             ReferenceCache* cache = nullptr;
+            const LiteralReference* literal = nullptr;
             if (op.reference >= 0) {
-                const LiteralReference& literal = references_[static_cast<size_t>(op.reference)];
-                parts = &literal.parts;
-                cache = &literal.cache;
+                literal = &references_[static_cast<size_t>(op.reference)];
+                parts = &literal->parts;
+                cache = &literal->cache;
+                // Its content is known: the value goes straight where the "[" was.
+                out.resize(open);
             } else {
                 if (!builtParts) builtParts.emplace(*builtParts_);
                 ReferenceParts& built = **builtParts;
@@ -111,26 +121,36 @@ void PreparedText::ExpandInto(Runtime& rt, std::string& out) const {
             AppendReferenceValue(rt, *parts, room, cache, out);
             const size_t valueLength = out.size() - valueStart;
             CheckValueLength(rt, rest + valueLength);
-            const bool bracket = std::any_of(out.begin() + static_cast<std::ptrdiff_t>(valueStart), out.end(),
-                                             [](char c) { return c == '[' || c == ']'; });
+            bool bracket = false;
+            for (size_t i = valueStart; i < out.size(); ++i) {
+                const char c = out[i];
+                if (c == '[' || c == ']') bracket = true;
+                if (c == kPilcrow) marks = true;
+            }
             if (bracket) {
-                HandOver(rt, out, open, valueStart, parts->verbatim, op.begin);
+                std::string value = out.substr(valueStart);
+                out.resize(valueStart);
+                if (literal != nullptr) {
+                    out += '[';
+                    out.append(text_, literal->contentBegin, literal->contentLength);
+                }
+                HandOver(rt, out, open, std::move(value), parts->verbatim, op.begin);
+                if (lineBreakMarks != nullptr) *lineBreakMarks = true;
                 return;
             }
-            out.erase(open, valueStart - open);
+            if (literal == nullptr) out.erase(open, valueStart - open);
             break;
         }
         }
     }
+    if (lineBreakMarks != nullptr) *lineBreakMarks = marks;
 }
 
 // A value with a bracket: from here on the general scan decides. Its state is what it would be
 // at this point: the text before the reference and the reference itself done, its "]" and the
 // text as written behind it ahead, the value about to be inserted, nothing rescanned yet.
-void PreparedText::HandOver(Runtime& rt, std::string& out, size_t open, size_t valueStart, bool verbatim,
+void PreparedText::HandOver(Runtime& rt, std::string& out, size_t open, std::string value, bool verbatim,
                             uint32_t after) const {
-    std::string value = out.substr(valueStart);
-    out.resize(valueStart);
     SplitText split;
     split.done = std::move(out);
     split.ahead.assign(text_.rbegin(), text_.rend() - after);

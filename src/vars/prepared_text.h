@@ -26,8 +26,9 @@ public:
 
     // Replaces `out` by the expanded text. Fails as ExpandText does (ScriptError with
     // kOutOfMemoryText when the text would grow beyond the run's longest value); `out` is then
-    // unspecified.
-    void ExpandInto(Runtime& rt, std::string& out) const;
+    // unspecified. `lineBreakMarks`, when given, is set to false only when the result surely
+    // holds no "¶", so a caller can skip looking for them.
+    void ExpandInto(Runtime& rt, std::string& out, bool* lineBreakMarks = nullptr) const;
 
     // True when the text holds no reference: it then expands to Marked() unchanged.
     bool IsLiteral() const { return ops_.empty(); }
@@ -44,14 +45,17 @@ private:
     };
     // A reference written literally: cut up once, and what answered it remembered.
     struct LiteralReference {
+        uint32_t contentBegin = 0;  // the text between the brackets, in text_
+        uint32_t contentLength = 0;
         ReferenceParts parts;
         mutable ReferenceCache cache;
     };
 
-    [[gnu::noinline]] void HandOver(Runtime& rt, std::string& out, size_t open, size_t valueStart, bool verbatim,
+    [[gnu::noinline]] void HandOver(Runtime& rt, std::string& out, size_t open, std::string value, bool verbatim,
                                     uint32_t after) const;
 
     std::string text_;
+    bool hasLineBreakMarks_ = false;  // text_ holds a "¶"
     std::vector<Op> ops_;  // empty for a text without references
     std::vector<LiteralReference> references_;
     // For references built from other references, cut up anew each time; only texts that hold

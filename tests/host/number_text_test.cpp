@@ -293,3 +293,24 @@ TEST(ReadDate, FollowsTheOrderAndWordsOfAnEnglishLocale) {
 
 } // namespace
 } // namespace nudge
+
+namespace nudge {
+namespace {
+
+// Writing into an existing text takes a shortcut for whole numbers; it must write what
+// WriteDouble writes, around the digit-pair boundaries and the 10^15 limit included.
+TEST(WriteDoubleToTest, WritesWhatWriteDoubleWrites) {
+    const Locale locale = Locale::German();
+    const double values[] = {0.0, -0.0, 1, -1, 9, 10, 11, 99, 100, 101, 999, 1000, 12345, -67890,
+                             2000001, 999999999999999.0, -999999999999999.0, 1e15, -1e15, 1e16,
+                             0.5, -7.25, 1.0 / 3.0, 123456.789};
+    std::string out = "ein alter Text, der ersetzt wird";
+    for (const double value : values) {
+        SCOPED_TRACE(value);
+        WriteDoubleTo(value, locale, out);
+        EXPECT_EQ(out, WriteDouble(value, locale));
+    }
+}
+
+} // namespace
+} // namespace nudge

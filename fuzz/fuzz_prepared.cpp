@@ -30,6 +30,7 @@
 #include "core/statement.h"
 #include "core/text.h"
 #include "fake_host.h"
+#include "fixed_name.h"
 #include "vars/expand_text.h"
 #include "vars/params.h"
 #include "vars/prepared_statement.h"
@@ -87,19 +88,7 @@ void Require(const Outcome& prepared, const Outcome& general, const char* what, 
 }
 
 // A system name that owns one name and answers it with a fixed text.
-class FixedName final : public nudge::NameProvider {
-public:
-    FixedName(std::string name, std::string value) : name_(std::move(name)), value_(std::move(value)) {}
-    bool Owns(std::string_view name) const override { return name == name_; }
-    std::optional<std::string> Lookup(Runtime&, const nudge::NameQuery& q) override {
-        if (q.name != name_) return std::nullopt;
-        return value_;
-    }
-
-private:
-    std::string name_;
-    std::string value_;
-};
+using nudge::test::FixedName;
 
 struct Twins {
     FakeHost generalHost;

@@ -25,6 +25,7 @@
 #include "core/statement.h"
 #include "core/text.h"
 #include "fake_host.h"
+#include "fixed_name.h"
 #include "vars/expand_text.h"
 #include "vars/params.h"
 #include "vars/prepared_statement.h"
@@ -95,19 +96,7 @@ Outcome Prepared(Runtime& rt, const PreparedText& text) {
 }
 
 // A system name that owns exactly one name and answers it with a fixed text.
-class FixedName final : public NameProvider {
-public:
-    FixedName(std::string name, std::string value) : name_(std::move(name)), value_(std::move(value)) {}
-    bool Owns(std::string_view name) const override { return name == name_; }
-    std::optional<std::string> Lookup(Runtime&, const NameQuery& q) override {
-        if (q.name != name_) return std::nullopt;
-        return value_;
-    }
-
-private:
-    std::string name_;
-    std::string value_;
-};
+using nudge::test::FixedName;
 
 // The general path's runtime and the prepared path's runtime.
 struct Twins {

@@ -93,8 +93,8 @@ using nudge::test::FixedName;
 struct Twins {
     FakeHost generalHost;
     FakeHost preparedHost;
-    Interpreter general{generalHost};
-    Interpreter prepared{preparedHost};
+    nudge::Interpreter general{generalHost};
+    nudge::Interpreter prepared{preparedHost};
 
     // Runs the step on both; a step that fails must fail on both.
     void Apply(const std::function<void(Runtime&, FakeHost&)>& step) {

@@ -30,7 +30,7 @@
 #include "core/statement.h"
 #include "core/text.h"
 #include "fake_host.h"
-#include "fixed_name.h"
+#include "prepared_differential.h"
 #include "vars/expand_text.h"
 #include "vars/params.h"
 #include "vars/prepared_statement.h"
@@ -43,27 +43,14 @@ namespace {
 using nudge::PreparedText;
 using nudge::Runtime;
 using nudge::ScriptError;
+using nudge::test::Capture;
 using nudge::test::FakeHost;
+using nudge::test::GeneralStatementText;
+using nudge::test::Outcome;
 
 const char* const kNames[] = {"a", "b", "i", "feld1"};
 
-struct Outcome {
-    bool failed = false;
-    std::string text;
-    bool operator==(const Outcome&) const = default;
-};
 
-template <typename Run>
-Outcome Capture(Run&& run) {
-    Outcome o;
-    try {
-        o.text = run();
-    } catch (const ScriptError& e) {
-        o.failed = true;
-        o.text = e.what;
-    }
-    return o;
-}
 
 void Dump(const char* label, const std::string& s) {
     std::fprintf(stderr, "%s (%zu bytes): \"", label, s.size());
@@ -110,37 +97,11 @@ struct Twins {
     }
 };
 
-nudge::Statement MakeStatement(nudge::CommandCode code, const std::string& text) {
-    nudge::Statement st;
-    st.code = code;
-    st.text = text;
-    return st;
-}
 
-Outcome GeneralStatementText(Runtime& rt, const nudge::Statement& st) {
-    return Capture([&] {
-        std::string text = nudge::ExpandText(rt, st.text);
-        const std::string_view mark(&nudge::kPilcrow, 1);
-        if (const size_t marks = nudge::CountOccurrences(text, mark); marks > 0) {
-            nudge::CheckValueLength(rt, text.size() + marks);
-            text = nudge::ReplaceAll(text, mark, nudge::kCrLf);
-        }
-        return text;
-    });
-}
 
-Outcome RunAssignment(Runtime& rt, const nudge::Statement* st, const std::string& text) {
-    int16_t mode = 0;
-    nudge::ExecutionFrame frame{0, 0, mode, 0, 0, {}, 0};
-    std::string handed = text;
-    nudge::CommandContext ctx{rt, frame, handed, 22, st};
-    Outcome o = Capture([&] {
-        // As the loop runs a statement: its text prepared first, then the handler.
-        if (st != nullptr) nudge::PrepareStatementText(rt, *st, handed);
-        nudge::SetVariableCommand(ctx);
-        return std::string();
-    });
-    // The stored variables are part of the outcome.
+// Command 22 on one path, the stored variables made part of the outcome.
+Outcome AssignAndRows(Runtime& rt, const nudge::Statement* st, const std::string& text) {
+    Outcome o = nudge::test::RunAssignment(rt, st, text);
     for (const nudge::VariableRow& row : rt.variables.Rows()) {
         o.text += row.name;
         o.text += '=';
@@ -186,9 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const bool statements = (control & 64) != 0;
     const PreparedText prepared(text);
-    const nudge::Statement generalStatement = MakeStatement(40, text);
-    const nudge::Statement preparedStatement = MakeStatement(40, text);
-    const nudge::Statement assignment = MakeStatement(22, text);
+    const nudge::Statement generalStatement = nudge::Statement(40, text);
+    const nudge::Statement preparedStatement = nudge::Statement(40, text);
+    const nudge::Statement assignment = nudge::Statement(22, text);
 
     // A statement's first run takes the general way and prepares it for the next: the first
     // comparison runs the statements twice, so that the second one after the change runs a
@@ -210,8 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 return out;
             });
             Require(preparedText, generalText, "the statement text", text);
-            const Outcome generalSet = RunAssignment(twins.general, nullptr, text);
-            const Outcome preparedSet = RunAssignment(twins.prepared, &assignment, text);
+            const Outcome generalSet = AssignAndRows(twins.general, nullptr, text);
+            const Outcome preparedSet = AssignAndRows(twins.prepared, &assignment, text);
             Require(preparedSet, generalSet, "the assignment", text);
         }
     };

@@ -17,14 +17,6 @@
 namespace nudge {
 namespace {
 
-void ReplaceLineBreakMarks(Runtime& rt, std::string& value) {
-    const std::string_view mark(&kPilcrow, 1);
-    if (const size_t marks = CountOccurrences(value, mark); marks > 0) {
-        CheckValueLength(rt, value.size() + marks);
-        value = ReplaceAll(value, mark, kCrLf);
-    }
-}
-
 // The options and the store, shared by the prepared and the general path. `upperName` is the
 // trimmed upper-case name with the slot it was last found in, when the name is written
 // literally; otherwise null and `name` is the expanded name.

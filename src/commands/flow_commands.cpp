@@ -168,11 +168,7 @@ Flow Alternative(CommandContext& ctx) {
 // One option of the loop start; `counter` is the name Z gave so far.
 void LoopOption(Runtime& rt, ExecutionFrame& frame, const Option& option, std::string& counter, float& step) {
     switch (option.letter) {
-    case 'Z':
-        counter = option.value;
-        if (!counter.empty() && counter.front() == '[') counter.erase(0, 1);
-        if (!counter.empty() && counter.back() == ']') counter.pop_back();
-        break;
+    case 'Z': counter = LoopCounterName(option.value); break;
     case 'S':
         if (!rt.runState.loopReentry) SetVariable(rt, counter, Evaluate(rt, option.value));
         break;

@@ -6,8 +6,8 @@ VariableTable::VariableTable() { Clear(); }
 
 const std::string* VariableTable::Find(std::string_view upperName) const {
     // The first row (empty name) is found like any other, as a search from the top would.
-    auto it = index_.find(upperName);
-    return it == index_.end() ? nullptr : &rows_[it->second].value;
+    const size_t row = RowOf(upperName);
+    return row == SIZE_MAX ? nullptr : &rows_[row].value;
 }
 
 size_t VariableTable::RowOf(std::string_view upperName) const {

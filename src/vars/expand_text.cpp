@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "core/runtime.h"
 #include "core/text.h"
@@ -67,31 +68,24 @@ void AppendPlainValue(Runtime& rt, const ReferenceParts& parts, size_t room, Ref
 
     // The system names: which provider owns a name depends on the name alone, so a reference
     // written literally asks the chain once per chain version.
-    const uint64_t chainVersion = rt.names.Version();
-    if (cache != nullptr && cache->chainVersion == chainVersion) {
-        if (cache->owner != nullptr) {
-            if (auto value = cache->owner->Lookup(rt, query)) {
-                out += *value;
-                return;
-            }
-            // An owner that does not answer after all: ask the whole chain as it stands.
-            cache->chainVersion = 0;
-            if (auto value = rt.names.LookupSystemName(rt, query)) {
-                out += *value;
-                return;
-            }
-        }
+    NameProvider* owner = nullptr;
+    if (cache != nullptr && cache->chainVersion == rt.names.Version()) {
+        owner = cache->owner;
     } else {
-        NameProvider* owner = rt.names.OwnerOf(name);
+        owner = rt.names.OwnerOf(name);
         if (cache != nullptr) {
-            cache->chainVersion = chainVersion;
+            cache->chainVersion = rt.names.Version();
             cache->owner = owner;
         }
-        if (owner != nullptr) {
-            if (auto value = rt.names.LookupSystemName(rt, query)) {
-                out += *value;
-                return;
-            }
+    }
+    if (owner != nullptr) {
+        // A provider that cannot tell whether it owns a name may not answer after all; the
+        // whole chain then decides, as it would without the shortcut.
+        std::optional<std::string> value = owner->Lookup(rt, query);
+        if (!value) value = rt.names.LookupSystemName(rt, query);
+        if (value) {
+            out += *value;
+            return;
         }
     }
 
@@ -103,20 +97,18 @@ void AppendPlainValue(Runtime& rt, const ReferenceParts& parts, size_t room, Ref
         out += name;
         return;
     }
-    const std::string* value = nullptr;
+    size_t row;
     if (cache != nullptr && cache->tableGeneration == rt.variables.Generation() && cache->row != SIZE_MAX) {
-        value = &rt.variables.ValueAt(cache->row);
+        row = cache->row;
     } else {
-        const size_t row = rt.variables.RowOf(parts.full);
-        if (row != SIZE_MAX) {
-            value = &rt.variables.ValueAt(row);
-            if (cache != nullptr) {
-                cache->tableGeneration = rt.variables.Generation();
-                cache->row = row;
-            }
+        row = rt.variables.RowOf(parts.full);
+        if (row == SIZE_MAX) return;
+        if (cache != nullptr) {
+            cache->tableGeneration = rt.variables.Generation();
+            cache->row = row;
         }
     }
-    if (value == nullptr) return;
+    const std::string* value = &rt.variables.ValueAt(row);
     if (value->size() > room) throw ScriptError{kOutOfMemoryText};
     out += *value;
 }
@@ -191,6 +183,14 @@ void ExpandText(Runtime& rt, std::string& text) {
     SplitText split(text);
     RescanBudget budget;
     ContinueScan(rt, split, budget, text);
+}
+
+void ReplaceLineBreakMarks(Runtime& rt, std::string& text) {
+    const std::string_view mark(&kPilcrow, 1);
+    const size_t marks = CountOccurrences(text, mark);
+    if (marks == 0) return;
+    CheckValueLength(rt, text.size() + marks);
+    text = ReplaceAll(text, mark, kCrLf);
 }
 
 std::string ExpandText(Runtime& rt, const std::string& text) {

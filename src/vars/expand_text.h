@@ -25,4 +25,8 @@ inline constexpr size_t kMaxRescannedCharacters = 64u * 1024u * 1024u;
 void ExpandText(Runtime& rt, std::string& text);
 std::string ExpandText(Runtime& rt, const std::string& text);
 
+// Turns the "¶" marks of an expanded text into line breaks. A text that would grow beyond the
+// run's longest value fails (ScriptError, kOutOfMemoryText) and stays as it was.
+void ReplaceLineBreakMarks(Runtime& rt, std::string& text);
+
 } // namespace nudge

@@ -6,17 +6,14 @@
 #include "vars/params.h"
 
 namespace nudge {
-namespace {
 
-// "¶" marks become line breaks once the references are replaced; a text that would grow beyond
-// the longest value fails.
-void ReplaceLineBreakMarks(Runtime& rt, std::string& text) {
-    const std::string_view mark(&kPilcrow, 1);
-    const size_t marks = CountOccurrences(text, mark);
-    if (marks == 0) return;
-    CheckValueLength(rt, text.size() + marks);
-    text = ReplaceAll(text, mark, kCrLf);
+std::string LoopCounterName(std::string_view value) {
+    if (!value.empty() && value.front() == '[') value.remove_prefix(1);
+    if (!value.empty() && value.back() == ']') value.remove_suffix(1);
+    return std::string(value);
 }
+
+namespace {
 
 std::unique_ptr<PreparedStatement> Prepare(const Statement& st) {
     auto prepared = std::make_unique<PreparedStatement>();
@@ -37,12 +34,7 @@ std::unique_ptr<PreparedStatement> Prepare(const Statement& st) {
             Option option;
             while (NextOption(options, position, option)) {
                 loop->options.push_back(option);
-                if (option.letter == 'Z') {
-                    std::string counter = option.value;
-                    if (!counter.empty() && counter.front() == '[') counter.erase(0, 1);
-                    if (!counter.empty() && counter.back() == ']') counter.pop_back();
-                    loop->counterName = UpperCase(counter);
-                }
+                if (option.letter == 'Z') loop->counterName = UpperCase(LoopCounterName(option.value));
             }
             prepared->loopStart = std::move(loop);
         }
@@ -59,10 +51,6 @@ std::unique_ptr<PreparedStatement> Prepare(const Statement& st) {
     prepared->assignment = std::move(assignment);
     return prepared;
 }
-
-} // namespace
-
-namespace {
 
 // The statement's prepared form, made (or remade) when it is missing or stale; owned by the
 // statement.

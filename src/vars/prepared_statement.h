@@ -1,10 +1,12 @@
 // A statement's prepared form: its text taken apart for the expansion and, for the assignment
 // (command 22, which takes its options and name off the text as written), those parts already
-// taken. Made when the statement first runs and remade whenever its code or text changed.
+// taken. Made when the statement runs a second time and remade whenever its code or text
+// changed.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/reusable.h"
@@ -28,6 +30,10 @@ struct PreparedAssignment {
     Reusable<std::string> nameBuffer;
     Reusable<std::string> valueBuffer;
 };
+
+// The counter a loop start's Z option names: its value without one leading "[" and one
+// trailing "]".
+std::string LoopCounterName(std::string_view value);
 
 // Command 33 without references: "condition|options" cut, the options walked.
 struct PreparedLoopStart {

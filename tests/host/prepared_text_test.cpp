@@ -25,7 +25,7 @@
 #include "core/statement.h"
 #include "core/text.h"
 #include "fake_host.h"
-#include "fixed_name.h"
+#include "prepared_differential.h"
 #include "vars/expand_text.h"
 #include "vars/params.h"
 #include "vars/prepared_statement.h"
@@ -39,15 +39,6 @@
 #define PIL "\xB6"
 
 namespace nudge::test {
-namespace {
-
-// How an expansion or a command ended: its text, or the message it failed with. The text of a
-// failed expansion is whatever the path had reached, so only the message counts then.
-struct Outcome {
-    bool failed = false;
-    std::string text;
-    bool operator==(const Outcome&) const = default;
-};
 
 // Bytes outside printable ASCII as \xNN, long texts cut, so a difference can be read.
 std::string Visible(std::string_view s) {
@@ -67,21 +58,12 @@ std::string Visible(std::string_view s) {
     return out;
 }
 
+// How GoogleTest shows an outcome that differs.
 void PrintTo(const Outcome& o, std::ostream* os) {
     *os << (o.failed ? "fails: " : "text: ") << '"' << Visible(o.text) << '"';
 }
 
-template <typename Run>
-Outcome Capture(Run&& run) {
-    Outcome o;
-    try {
-        o.text = run();
-    } catch (const ScriptError& e) {
-        o.failed = true;
-        o.text = e.what;
-    }
-    return o;
-}
+namespace {
 
 Outcome General(Runtime& rt, const std::string& written) {
     return Capture([&] { return ExpandText(rt, written); });
@@ -94,9 +76,6 @@ Outcome Prepared(Runtime& rt, const PreparedText& text) {
         return out;
     });
 }
-
-// A system name that owns exactly one name and answers it with a fixed text.
-using nudge::test::FixedName;
 
 // The general path's runtime and the prepared path's runtime.
 struct Twins {
@@ -327,28 +306,7 @@ TEST(PreparedTextTest, OneTextExpandedManyTimesFollowsEveryChange) {
     }
 }
 
-Statement MakeStatement(CommandCode code, const std::string& text) {
-    Statement st;
-    st.code = code;
-    st.text = text;
-    return st;
-}
 
-// The text a handler receives, as the general scan makes it: expanded, then the line-break marks
-// turned into line breaks, the longer text checked against the bound; command 22 gets its text
-// as written.
-Outcome GeneralStatementText(Runtime& rt, const Statement& st) {
-    return Capture([&] {
-        if (st.code == 22) return st.text;
-        std::string text = ExpandText(rt, st.text);
-        const std::string_view mark(&kPilcrow, 1);
-        if (const size_t marks = CountOccurrences(text, mark); marks > 0) {
-            CheckValueLength(rt, text.size() + marks);
-            text = ReplaceAll(text, mark, kCrLf);
-        }
-        return text;
-    });
-}
 
 Outcome PreparedStatementText(Runtime& rt, const Statement& st) {
     return Capture([&] {
@@ -393,8 +351,8 @@ TEST(PreparedTextTest, StatementTextsAsTheGeneralScanMakesThem) {
             Apply(twins, setup.before);
             // One statement per path, each keeping its own prepared form from run to run. A
             // statement's first run takes the general way; it runs prepared from its second on.
-            Statement generalStatement = MakeStatement(c.code, c.text);
-            Statement preparedStatement = MakeStatement(c.code, c.text);
+            Statement generalStatement = Statement(c.code, c.text);
+            Statement preparedStatement = Statement(c.code, c.text);
             for (const char* run : {"first run", "second run"}) {
                 EXPECT_EQ(PreparedStatementText(twins.prepared, preparedStatement),
                           GeneralStatementText(twins.general, generalStatement))
@@ -412,20 +370,6 @@ TEST(PreparedTextTest, StatementTextsAsTheGeneralScanMakesThem) {
     }
 }
 
-// Runs command 22: as the loop runs a statement (its text prepared, then the handler called
-// with the statement) when `st` is given, else as a handler called for a text of its own.
-// The statement's first run takes the general way too.
-Outcome Assign(Runtime& rt, const Statement* st, const std::string& text) {
-    int16_t mode = 0;
-    ExecutionFrame frame{0, 0, mode, 0, 0, {}, 0};
-    std::string handed = text;
-    CommandContext ctx{rt, frame, handed, 22, st};
-    return Capture([&] {
-        if (st != nullptr) PrepareStatementText(rt, *st, handed);
-        SetVariableCommand(ctx);
-        return std::string();
-    });
-}
 
 std::vector<std::pair<std::string, std::string>> Rows(const Runtime& rt) {
     std::vector<std::pair<std::string, std::string>> rows;
@@ -464,14 +408,14 @@ TEST(PreparedTextTest, AssignmentStoresTheSameOnBothPaths) {
             Apply(twins, SetValues(kTrickyValues));
             twins.general.maxValueLength = bound;
             twins.prepared.maxValueLength = bound;
-            Statement st = MakeStatement(22, texts[k]);
+            Statement st = Statement(22, texts[k]);
             // The first run takes the general way, the second is the first prepared one; then
             // each change, and last the statement's text replaced, so its prepared form is stale.
             for (size_t run = 0; run <= changes.size() + 2; ++run) {
                 SCOPED_TRACE("run " + std::to_string(run));
                 if (run >= 2 && run - 2 < changes.size()) Apply(twins, changes[run - 2]);
                 if (run == changes.size() + 2) st.text = texts[(k + 1) % texts.size()];
-                EXPECT_EQ(Assign(twins.prepared, &st, st.text), Assign(twins.general, nullptr, st.text));
+                EXPECT_EQ(RunAssignment(twins.prepared, &st, st.text), RunAssignment(twins.general, nullptr, st.text));
                 EXPECT_EQ(Rows(twins.prepared), Rows(twins.general));
             }
         }

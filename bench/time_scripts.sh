@@ -12,6 +12,7 @@
 #   30000-line file against `sed -i` doing the same on the host.
 # - copying a tree of 2000 small files and one of 200 MB with command 12 against `cp -r`
 #   (time_copy.sh).
+# - dialog windows: 500 elements made and changed, tiling, a large JPEG (time_dialogs.sh).
 #   time_scripts.sh NUDGE_EXE WORK_DIR [RUNS]
 set -euo pipefail
 nudge_exe="$1"; work="$2"; runs="${3:-7}"
@@ -71,3 +72,4 @@ done
 printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { printf "sed -i     runs %d  min %.1f ms  median %.1f ms  max %.1f ms\n", NR, a[1] / 1000, a[int((NR + 1) / 2)] / 1000, a[NR] / 1000 }'
 if ! cmp -s "$work/einfuegen.txt" "$work/sed.txt"; then echo "insert_line.ngs and sed -i gave different files"; fi
 "$(dirname "$0")/time_copy.sh" "$nudge_exe" "$work" 3
+"$(dirname "$0")/time_dialogs.sh" "$nudge_exe" "$work/dialogs" 5

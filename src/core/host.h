@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/dialog_access.h"
 #include "core/file_system.h"
 #include "core/locale.h"
 #include "core/settings_access.h"
@@ -126,6 +127,8 @@ public:
     virtual ProfileAccess& Profiles() = 0;
     virtual ProgramAccess& Programs() = 0;
     virtual WindowAccess& Windows() = 0;
+    // The script's dialog windows and their controls (commands 38, 39 and the ANZEIGE. names).
+    virtual DialogAccess& Dialogs() = 0;
 
     // Ends the process at once; nothing behind the call runs.
     [[noreturn]] virtual void EndProcess(int exitCode) = 0;

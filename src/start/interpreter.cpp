@@ -7,6 +7,7 @@
 #include "commands/status_commands.h"
 #include "commands/variable_commands.h"
 #include "commands/wait_commands.h"
+#include "dialog/dialog_commands.h"
 #include "files/copy_files.h"
 #include "files/directories.h"
 #include "files/file_manipulation.h"
@@ -34,7 +35,7 @@ namespace {
 //   21 shutdown               23 directory chooser      24 file dialog
 //                             32 install a font
 //                             36 printer text           37 mouse simulation
-//   38 dialog element         39 dialog window          40 window text
+//                                                       40 window text
 //                             42 Start-menu entry       43 Program Manager
 //   46 serial port                                      48 DDE client
 //   49 font dialog            50 window menu            51 picture output
@@ -61,6 +62,8 @@ void RegisterCommands(CommandTable& table) {
     RegisterFileSearchCommands(table);
     RegisterTextWriteCommand(table);
     RegisterTextReadCommand(table);
+    // Dialog windows and elements, with the windows behind the host's Dialogs().
+    RegisterDialogCommands(table);
 }
 
 } // namespace
@@ -68,6 +71,7 @@ void RegisterCommands(CommandTable& table) {
 Interpreter::Interpreter(Host& host) : Runtime(host) {
     RegisterCommands(commands);
     RegisterNameGroups(names);
+    RegisterDialogNames(names);
     RegisterSystemNames(names);
     statementText = std::make_unique<ExpandedStatementText>();
 }

@@ -14,6 +14,7 @@
 #include "core/host.h"
 #include "core/system_info.h"
 #include "core/text.h"
+#include "fake_dialogs.h"
 #include "fake_system.h"
 
 namespace nudge::test {
@@ -286,10 +287,12 @@ public:
     ProfileAccess& Profiles() override { return profiles; }
     ProgramAccess& Programs() override { return programs; }
     WindowAccess& Windows() override { return windows; }
+    DialogAccess& Dialogs() override { return dialogs; }
     FakeRegistry registry;
     FakeProfiles profiles;
     FakePrograms programs;
     FakeWindows windows;
+    FakeDialogs dialogs;
 
     FakeFiles files;
     // A file system a test puts in front of `files` (one that wraps it); nullptr: `files`.

@@ -1,5 +1,5 @@
 // nudge.exe: loads the script the command line names and runs it.
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include "core/end_program.h"
 #include "core/runtime.h"

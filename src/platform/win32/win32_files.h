@@ -1,7 +1,7 @@
 // The file system of the portable interpreter, on the W functions of kernel32.
 #pragma once
 
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include "core/host.h"
 

@@ -17,7 +17,7 @@ Win32Host::Win32Host(HINSTANCE instance)
     : instance_(instance), statusWindow_(instance, [this] {
           if (runtime_ == nullptr) return;
           PressStatusCancel(*runtime_, [this](bool enabled) { statusWindow_.EnableCancel(enabled); });
-      }) {}
+      }), dialogs_(instance) {}
 
 std::optional<std::string> Win32Host::AskForText(const std::string& prompt, const std::string& value,
                                                  const std::string& caption, bool hidden) {

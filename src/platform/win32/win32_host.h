@@ -1,9 +1,10 @@
 // The platform for the interpreter inside nudge.exe.
 #pragma once
 
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include "core/host.h"
+#include "platform/win32/dialog/win32_dialogs.h"
 #include "platform/win32/forms/status_window.h"
 #include "platform/win32/hidden_form.h"
 #include "platform/win32/win32_files.h"
@@ -45,7 +46,8 @@ public:
     void SetStatusLine(const std::string& text) override { statusWindow_.SetStatusLine(text); }
     std::optional<std::string> AskForText(const std::string& prompt, const std::string& value,
                                           const std::string& caption, bool hidden) override;
-    void UnloadDialogWindows() override {}
+    void UnloadDialogWindows() override { dialogs_.UnloadAll(); }
+    DialogAccess& Dialogs() override { return dialogs_; }
     void SetNormalMousePointer() override;
     void StartWaitTimer(int milliseconds) override;
     void StopWaitTimer() override;
@@ -74,6 +76,7 @@ private:
     Win32Profiles profiles_;
     Win32Programs programs_;
     Win32Windows windows_;
+    dialog::Win32Dialogs dialogs_;
 };
 
 } // namespace nudge::win32

@@ -4,6 +4,8 @@
 
 #include <wchar.h>
 
+#include <algorithm>
+
 namespace nudge::robot {
 namespace {
 
@@ -296,6 +298,46 @@ bool SendKey(UINT virtualKey) {
     inputs[1] = inputs[0];
     inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
     return ::SendInput(2, inputs, sizeof(INPUT)) == 2;
+}
+
+namespace {
+
+// Moves the cursor to a point of the screen and presses the left button there.
+bool ClickOnScreen(POINT point) {
+    if (!::SetCursorPos(point.x, point.y)) return false;
+    INPUT inputs[2] = {};
+    inputs[0].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1] = inputs[0];
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return ::SendInput(2, inputs, sizeof(INPUT)) == 2;
+}
+
+} // namespace
+
+bool ClickAt(HWND window, int x, int y) {
+    POINT point{x, y};
+    return ::IsWindow(window) && ::ClientToScreen(window, &point) && ClickOnScreen(point);
+}
+
+bool ClickControl(HWND control) {
+    RECT rect{};
+    if (!::GetClientRect(control, &rect)) return false;
+    // Near the left edge, where option buttons and check boxes have their box.
+    return ClickAt(control, std::min<LONG>(8, rect.right / 2), rect.bottom / 2);
+}
+
+bool ClickCloseBox(HWND window) {
+    RECT frame{};
+    if (!::GetWindowRect(window, &frame)) return false;
+    // The window itself says where its close box is: walk along the title bar from the right.
+    const int y = frame.top + ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYCAPTION) / 2;
+    for (int x = frame.right - 1; x > frame.right - 80 && x > frame.left; --x) {
+        DWORD_PTR hit = 0;
+        if (!::SendMessageTimeoutW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 2000, &hit)) return false;
+        if (hit == HTCLOSE) return ClickOnScreen(POINT{x - 2, y});
+    }
+    return false;
 }
 
 } // namespace nudge::robot

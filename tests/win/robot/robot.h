@@ -70,6 +70,16 @@ bool PostKey(HWND control, UINT virtualKey);
 // (GetAsyncKeyState) sees it.
 bool SendKey(UINT virtualKey);
 
+// A real press of the left mouse button at (x, y) of `window`'s client area: the cursor moves
+// there and the button goes down and up through the system's input queue, so whatever window
+// lies at that point on the screen gets it.
+bool ClickAt(HWND window, int x, int y);
+// ClickAt a point of `control` near its left edge, vertically centred.
+bool ClickControl(HWND control);
+
+// A real mouse click on the close box of `window`'s title bar; false when it has none.
+bool ClickCloseBox(HWND window);
+
 // `caption` without "&" accelerator marks; "&&" stands for a literal "&".
 std::string StripAccelerators(const std::string& caption);
 

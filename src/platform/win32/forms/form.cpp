@@ -18,47 +18,140 @@ std::vector<Form*>& LiveForms() {
     return forms;
 }
 
-int ScreenDpi(int index) {
-    HDC screen = ::GetDC(nullptr);
-    const int dpi = screen != nullptr ? ::GetDeviceCaps(screen, index) : 0;
-    if (screen != nullptr) ::ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
-
 bool IsButton(ControlKind kind) {
     return kind == ControlKind::Button || kind == ControlKind::DefaultButton || kind == ControlKind::CancelButton;
 }
 
 } // namespace
 
-double TwipsPerPixel() { return 1440.0 / ScreenDpi(LOGPIXELSX); }
+double TwipsPerPixel() { return TwipsPerPixelAt(WindowDpi(nullptr)); }
 
-int TwipsToPixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel())); }
+int TwipsToPixels(double twips) { return TwipsToPixelsAt(twips, WindowDpi(nullptr)); }
 
-Form::Form(HINSTANCE instance, std::string name, int widthTwips, int heightTwips, const std::string& caption)
-    : name_(std::move(name)) {
+namespace {
+
+int CALLBACK NoteFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;  // one is enough
+}
+
+bool FaceInstalled(const std::wstring& face) {
+    ScreenDc screen;
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    ::lstrcpynW(wanted.lfFaceName, face.c_str(), LF_FACESIZE);
+    bool found = false;
+    if (screen) ::EnumFontFamiliesExW(screen.get(), &wanted, &NoteFamily, reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
+} // namespace
+
+std::wstring InstalledFace(const std::wstring& face) {
+    if (::lstrcmpiW(face.c_str(), L"MS Sans Serif") != 0) return face;
+    // Looked up once: the fonts of a session do not change under the runtime.
+    static const std::wstring designFace = [] {
+        for (const wchar_t* candidate : {L"MS Sans Serif", L"Microsoft Sans Serif", L"Tahoma"}) {
+            if (FaceInstalled(candidate)) return std::wstring(candidate);
+        }
+        return std::wstring(L"MS Sans Serif");
+    }();
+    return designFace;
+}
+
+UniqueGdiObject MakeFont(const std::wstring& face, double points, int dpi, bool bold, bool italic, bool underline) {
+    return UniqueGdiObject(::CreateFontW(FontHeightAt(points, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
+                                         italic ? TRUE : FALSE, underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
+                                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                         DEFAULT_PITCH | FF_SWISS, InstalledFace(face).c_str()));
+}
+
+namespace {
+
+void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &Form::WindowProc;
+    wc.lpfnWndProc = procedure;
     wc.hInstance = instance;
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kClassName;
     wc.cbWndExtra = DLGWINDOWEXTRA;
     ::RegisterClassExW(&wc);  // fails harmlessly once the class exists
+}
 
+} // namespace
+
+Form::Form(HINSTANCE instance, std::string name, int widthTwips, int heightTwips, const std::string& caption)
+    : name_(std::move(name)), dpi_(WindowDpi(nullptr)) {
+    RegisterFormClass(instance, &Form::WindowProc);
     // "MS Sans Serif" 8.25 pt; the system maps it to a similar font where it is missing.
-    font_.reset(::CreateFontW(-static_cast<int>(std::lround(8.25 * ScreenDpi(LOGPIXELSY) / 72.0)), 0, 0, 0, FW_NORMAL,
-                              FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif"));
+    font_ = MakeFont(L"MS Sans Serif", 8.25, dpi_);
     barBrush_.reset(::CreateSolidBrush(RGB(0, 0, 255)));
 
-    RECT frame{0, 0, TwipsToPixels(widthTwips), TwipsToPixels(heightTwips)};
+    RECT frame{0, 0, TwipsToPixelsAt(widthTwips, dpi_), TwipsToPixelsAt(heightTwips, dpi_)};
     ::AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
     window_.reset(::CreateWindowExW(kFormExStyle, kClassName, Widen(caption).c_str(), kFormStyle, CW_USEDEFAULT,
                                     CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr,
                                     nullptr, instance, this));
     LiveForms().push_back(this);
+}
+
+Form::Form(HINSTANCE instance, std::string name, const FormFrame& frame, const std::string& caption)
+    : name_(std::move(name)), dpi_(WindowDpi(nullptr)) {
+    RegisterFormClass(instance, &Form::WindowProc);
+    font_ = MakeFont(L"MS Sans Serif", 8.25, dpi_);
+    window_.reset(::CreateWindowExW(frame.exStyle, kClassName, Widen(caption).c_str(), frame.style,
+                                    TwipsToPixelsAt(frame.left, dpi_), TwipsToPixelsAt(frame.top, dpi_),
+                                    TwipsToPixelsAt(frame.width, dpi_), TwipsToPixelsAt(frame.height, dpi_), nullptr,
+                                    nullptr, instance, this));
+    // Created at the system's DPI; the monitor it lands on may have another.
+    const int dpi = WindowDpi(window_.get());
+    if (window_ && dpi != dpi_) {
+        RECT rect{};
+        ::GetWindowRect(window_.get(), &rect);
+        rect.right = rect.left + ::MulDiv(rect.right - rect.left, dpi, dpi_);
+        rect.bottom = rect.top + ::MulDiv(rect.bottom - rect.top, dpi, dpi_);
+        ChangeDpi(dpi, rect);
+    }
+    LiveForms().push_back(this);
+}
+
+void Form::DestroyWhenIdle(std::function<void()> destroy) {
+    if (handling_ == 0) {
+        destroy();  // may delete this
+        return;
+    }
+    destroyWhenIdle_ = std::move(destroy);
+}
+
+void ScaleChildren(HWND parent, int from, int to) {
+    if (from <= 0 || to <= 0 || from == to) return;
+    std::vector<HWND> children;
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    for (HWND child : children) {
+        RECT rect{};
+        ::GetWindowRect(child, &rect);
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+        ::SetWindowPos(child, nullptr, ::MulDiv(rect.left, to, from), ::MulDiv(rect.top, to, from),
+                       ::MulDiv(rect.right - rect.left, to, from), ::MulDiv(rect.bottom - rect.top, to, from),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void Form::ChangeDpi(int dpi, const RECT& suggested) {
+    const int old = dpi_;
+    dpi_ = dpi;
+    font_ = MakeFont(L"MS Sans Serif", 8.25, dpi_);
+    for (const Item& item : items_) {
+        ::SendMessageW(item.window, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+    }
+    ScaleChildren(window_.get(), old, dpi);
+    ::SetWindowPos(window_.get(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (onDpiChanged) onDpiChanged();
 }
 
 Form::~Form() {
@@ -95,9 +188,9 @@ HWND Form::Add(const std::string& name, ControlKind kind, const TwipsRect& place
     case ControlKind::Frame: style |= SS_BLACKFRAME; break;
     case ControlKind::Bar: style |= SS_OWNERDRAW; break;
     }
-    HWND control = ::CreateWindowExW(exStyle, className, Widen(text).c_str(), style, TwipsToPixels(place.left),
-                                     TwipsToPixels(place.top), TwipsToPixels(place.width),
-                                     TwipsToPixels(place.height), window_.get(),
+    HWND control = ::CreateWindowExW(exStyle, className, Widen(text).c_str(), style, TwipsToPixelsAt(place.left, dpi_),
+                                     TwipsToPixelsAt(place.top, dpi_), TwipsToPixelsAt(place.width, dpi_),
+                                     TwipsToPixelsAt(place.height, dpi_), window_.get(),
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     if (control == nullptr) return nullptr;
     ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
@@ -193,7 +286,7 @@ void Form::CentreOnScreen() {
 }
 
 void Form::MoveTwips(double leftTwips, double topTwips) {
-    ::SetWindowPos(window_.get(), nullptr, TwipsToPixels(leftTwips), TwipsToPixels(topTwips), 0, 0,
+    ::SetWindowPos(window_.get(), nullptr, TwipsToPixelsAt(leftTwips, dpi_), TwipsToPixelsAt(topTwips, dpi_), 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -228,13 +321,11 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM param) {
 
 } // namespace
 
-void Form::ShowModal() {
-    modalEnded_ = false;
-    DisabledWindows disabled{window_.get(), {}};
+void RunModalLoop(HWND window, const std::function<bool()>& ended) {
+    DisabledWindows disabled{window, {}};
     ::EnumThreadWindows(::GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(&disabled));
-    ShowModeless();
     MSG msg;
-    while (!modalEnded_ && ::IsWindow(window_.get())) {
+    while (!ended() && ::IsWindow(window) && ::IsWindowVisible(window)) {
         const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
         if (got <= 0) {
             // Leave a quit request for the main loop.
@@ -245,9 +336,15 @@ void Form::ShowModal() {
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
-    for (HWND window : disabled.windows) {
-        if (::IsWindow(window)) ::EnableWindow(window, TRUE);
+    for (HWND other : disabled.windows) {
+        if (::IsWindow(other)) ::EnableWindow(other, TRUE);
     }
+}
+
+void Form::ShowModal() {
+    modalEnded_ = false;
+    ShowModeless();
+    RunModalLoop(window_.get(), [this] { return modalEnded_; });
     Hide();
 }
 
@@ -279,11 +376,21 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     }
     auto* self = reinterpret_cast<Form*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr || self->window_.get() == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
-    return self->OnMessage(message, wParam, lParam);
+    ++self->handling_;
+    const LRESULT result = self->OnMessage(message, wParam, lParam);
+    if (--self->handling_ == 0 && self->destroyWhenIdle_) {
+        // The form was unloaded while its messages were handled; the destroyer may delete it,
+        // so it runs from the stack and nothing of the form is touched afterwards.
+        const std::function<void()> destroy = std::move(self->destroyWhenIdle_);
+        destroy();
+    }
+    return result;
 }
 
 LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND window = window_.get();
+    LRESULT handled = 0;
+    if (onMessage && onMessage(message, wParam, lParam, handled)) return handled;
     switch (message) {
     case WM_COMMAND: {
         if (HIWORD(wParam) != BN_CLICKED) break;
@@ -327,6 +434,9 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_NULL:
         return 0;
+    case WM_DPICHANGED:
+        ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     default: break;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
@@ -336,7 +446,11 @@ bool RouteDialogMessage(MSG& msg) {
     if (msg.hwnd == nullptr) return false;
     HWND root = ::GetAncestor(msg.hwnd, GA_ROOT);
     for (Form* form : LiveForms()) {
-        if (form->Handle() == root && ::IsWindowVisible(root)) return ::IsDialogMessageW(root, &msg) != FALSE;
+        if (form->Handle() != root || !::IsWindowVisible(root)) continue;
+        if (form->onKeyMessage && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && form->onKeyMessage(msg)) {
+            return true;
+        }
+        return ::IsDialogMessageW(root, &msg) != FALSE;
     }
     return false;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/forms/dpi.h"
 #include "platform/win32/unique_handle.h"
 
 namespace nudge::win32::forms {
@@ -20,6 +21,17 @@ namespace nudge::win32::forms {
 // Twips per pixel of the screen (1440 / dots per inch; 15 at 96 DPI).
 double TwipsPerPixel();
 int TwipsToPixels(double twips);
+
+// The frame of a form that is not the fixed dialog box of the input and status windows: its
+// window styles and its outer place and size on the screen in twips.
+struct FormFrame {
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
 
 struct TwipsRect {
     int left = 0;
@@ -46,12 +58,22 @@ public:
     // A hidden form with a fixed dialog border, no minimise and maximise boxes, whose client
     // area is `width` x `height` twips. `name` is the form's name (kept for lookups by scripts).
     Form(HINSTANCE instance, std::string name, int widthTwips, int heightTwips, const std::string& caption);
+    // A hidden form with the given frame and no controls yet.
+    Form(HINSTANCE instance, std::string name, const FormFrame& frame, const std::string& caption);
     ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
     HWND Handle() const { return window_.get(); }
     const std::string& Name() const { return name_; }
+    // The DPI the form's places and fonts are converted with (its monitor's).
+    int Dpi() const { return dpi_; }
+
+    // True while one of the form's own messages is being handled (possibly nested).
+    bool Handling() const { return handling_ > 0; }
+    // Runs `destroy` once the outermost message handling of the form has returned. `destroy`
+    // may delete the form; it is called with nothing of the form left on the stack to touch.
+    void DestroyWhenIdle(std::function<void()> destroy);
 
     // Adds a control named `name` (its Tag); returns its window.
     HWND Add(const std::string& name, ControlKind kind, const TwipsRect& place, const std::string& text = {});
@@ -84,6 +106,14 @@ public:
     std::function<void()> onClose;
     // The first activation after the form is shown.
     std::function<void()> onActivate;
+    // Sees every message of the form first; returns true with `result` set when it handled
+    // the message, false to leave it to the form's own handling.
+    std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)> onMessage;
+    // Sees the keyboard messages of the form and its controls before the dialog manager; true
+    // when it handled one (the message loop then neither translates nor dispatches it).
+    std::function<bool(const MSG& msg)> onKeyMessage;
+    // The form moved to a monitor of another DPI and has scaled its frame and controls.
+    std::function<void()> onDpiChanged;
 
 private:
     struct Item {
@@ -100,6 +130,7 @@ private:
     void Activated();
     void PaintBar(const DRAWITEMSTRUCT& draw);
     int DefaultButtonId() const;
+    void ChangeDpi(int dpi, const RECT& suggested);
 
     std::string name_;
     // Declared before the window so that they outlive it and its controls.
@@ -111,7 +142,29 @@ private:
     int nextId_ = 100;
     bool modalEnded_ = false;
     HWND lastFocus_ = nullptr;
+    int dpi_ = 96;
+    int handling_ = 0;
+    std::function<void()> destroyWhenIdle_;
 };
+
+// Shows `window` and runs its messages until `ended` says so or the window is hidden or
+// destroyed. The process's other visible top-level windows are disabled meanwhile and enabled
+// again afterwards. A WM_QUIT is left in the queue for the main loop.
+void RunModalLoop(HWND window, const std::function<bool()>& ended);
+
+// Every child window of `parent` moved and sized by `to` / `from` (a change of DPI).
+void ScaleChildren(HWND parent, int from, int to);
+
+// The face a font request for `face` gets: `face` itself when it is installed. "MS Sans Serif",
+// the design font of the forms, is missing where only TrueType fonts are (Wine's prefixes);
+// the system would give Arial's stand-in for it, so "Microsoft Sans Serif", its TrueType
+// successor on Windows, or else "Tahoma", the same design a little narrower, takes its place.
+std::wstring InstalledFace(const std::wstring& face);
+
+// A font of `points` at `dpi` (face as InstalledFace gives it); "MS Sans Serif" 8.25 is the
+// runtime's design font.
+UniqueGdiObject MakeFont(const std::wstring& face, double points, int dpi, bool bold = false, bool italic = false,
+                         bool underline = false);
 
 // Gives a message to the dialog manager of the form it belongs to; true when it was handled
 // there (the loop must then not dispatch it).

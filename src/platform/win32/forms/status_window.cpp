@@ -26,7 +26,7 @@ void StatusWindow::Show(const StatusDisplay& display) {
     if (display.leftTwips || display.topTwips) {
         RECT rect{};
         ::GetWindowRect(form_->Handle(), &rect);
-        const double twips = TwipsPerPixel();
+        const double twips = TwipsPerPixelAt(form_->Dpi());
         form_->MoveTwips(display.leftTwips.value_or(rect.left * twips), display.topTwips.value_or(rect.top * twips));
     }
     if (display.disableCancel) form_->SetEnabled("B_Cancel", false);

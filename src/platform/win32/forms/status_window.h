@@ -2,7 +2,7 @@
 // cancel button.
 #pragma once
 
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <functional>
 #include <memory>

@@ -1,0 +1,219 @@
+// The script's dialog windows as the portable dialog rules see them: windows and their controls
+// named by ids, places and sizes in twips, colours as 0x00BBGGRR. The rules (which window is
+// current, element kinds, names, counters, option letters) live above; the platform only makes,
+// changes and reports windows and controls. Reached through Host::Dialogs().
+//
+// Every call on an id that no longer names a live window or control does nothing and answers
+// false, 0 or an empty value; nothing here throws.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nudge {
+
+// 0 is none.
+using DialogWindowId = uintptr_t;
+using DialogControlId = uintptr_t;
+
+// The kinds of controls a script puts into a dialog window.
+enum class DialogControlKind {
+    Button,     // push button; becomes a check box with MakeCheckBox
+    Option,     // option button: selecting one clears the others of its window
+    TextField,  // multi-line edit control
+    Label,      // static text, transparent background
+    Image,      // owner-drawn picture that stretches to the control's size
+    List,       // list box with multiple selection by single presses
+    Combo,      // drop-down list without typing
+};
+
+struct TwipsBox {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+enum class WindowState { Normal, Minimised, Maximised };
+
+// Picture types as scripts read them.
+namespace picture_type {
+inline constexpr int kNone = 0;
+inline constexpr int kBitmap = 1;
+inline constexpr int kMetafile = 2;
+inline constexpr int kIcon = 3;
+inline constexpr int kEnhancedMetafile = 4;
+} // namespace picture_type
+
+struct PictureInfo {
+    int type = picture_type::kNone;
+    double widthTwips = 0;
+    double heightTwips = 0;
+    uintptr_t handle = 0;  // the platform's picture handle; 0 for none
+};
+
+// A solid rectangle in client pixels, for the gradient backgrounds.
+struct ColourBand {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    uint32_t colour = 0;
+};
+
+// What a dialog window reports to the rules above. Calls come from inside the window's message
+// handling; the platform destroys a window that the rules unload from here only after that
+// handling has returned.
+class DialogEvents {
+public:
+    virtual ~DialogEvents() = default;
+    // The window became the active window.
+    virtual void Activated(DialogWindowId window) = 0;
+    // The window's size changed (its first showing included).
+    virtual void Resized(DialogWindowId window) = 0;
+    // The user (or another program, or the session ending) asks the window to close. The rules
+    // either unload it (UnloadWindow) or leave it open.
+    virtual void CloseRequested(DialogWindowId window) = 0;
+};
+
+class DialogAccess {
+public:
+    virtual ~DialogAccess() = default;
+
+    virtual void SetEventSink(DialogEvents* sink) = 0;
+
+    // --- Windows ---
+    // A new hidden window with the design look: fixed single border, close box only, caption
+    // "Ansicht", font "Arial" 8.25, place 1140/1530 and size 7245 x 6060 twips, key preview,
+    // a persistent drawing of the background colour. 0 when the platform refuses one.
+    virtual DialogWindowId CreateWindow() = 0;
+    // Destroys the window and its controls (deferred while its own messages are handled).
+    virtual void UnloadWindow(DialogWindowId window) = 0;
+    // Outer place and size on the screen.
+    virtual TwipsBox WindowBox(DialogWindowId window) = 0;
+    // Client area size (ScaleWidth x ScaleHeight in twips).
+    virtual TwipsBox ClientBox(DialogWindowId window) = 0;
+    // One move; false when the platform refuses it (sizes below zero, values beyond its range).
+    virtual bool MoveWindow(DialogWindowId window, const TwipsBox& box) = 0;
+    virtual void SetCaption(DialogWindowId window, const std::string& caption) = 0;
+    virtual void SetTopmost(DialogWindowId window, bool topmost) = 0;
+    // Adds (positive) or removes (negative) window style bits and redraws the frame.
+    virtual void ChangeStyleBits(DialogWindowId window, int64_t bits) = 0;
+    virtual WindowState State(DialogWindowId window) = 0;
+    virtual void SetState(DialogWindowId window, WindowState state) = 0;
+    virtual bool Visible(DialogWindowId window) = 0;
+    virtual void Show(DialogWindowId window) = 0;
+    virtual void Hide(DialogWindowId window) = 0;
+    // Shows the window modally and runs messages (events included) until it is hidden or
+    // unloaded.
+    virtual void RunModal(DialogWindowId window) = 0;
+    virtual uint32_t BackColour(DialogWindowId window) = 0;
+    virtual void SetBackColour(DialogWindowId window, uint32_t colour) = 0;
+    virtual uint32_t ForeColour(DialogWindowId window) = 0;
+    virtual void SetForeColour(DialogWindowId window, uint32_t colour) = 0;
+    // Client size in pixels (the gradient's area).
+    virtual void ClientPixels(DialogWindowId window, int& width, int& height) = 0;
+    // Resets the persistent drawing to the background colour (and the background picture).
+    virtual void ClearDrawing(DialogWindowId window) = 0;
+    // Paints solid bands into the persistent drawing, in order, then refreshes the window.
+    virtual void FillBands(DialogWindowId window, const std::vector<ColourBand>& bands) = 0;
+    // The background picture becomes the picture TempPic holds; none removes it.
+    virtual void SetBackgroundPictureFromTemp(DialogWindowId window) = 0;
+    virtual void RemoveBackgroundPicture(DialogWindowId window) = 0;
+    // Tiles the background picture over the client area of the persistent drawing; false when
+    // the window has no background picture.
+    virtual bool TileBackgroundPicture(DialogWindowId window) = 0;
+    // The window icon: the runtime's own, the icon TempPic holds, or none.
+    virtual void SetRuntimeIcon(DialogWindowId window) = 0;
+    virtual void SetIconFromTemp(DialogWindowId window) = 0;
+    virtual void RemoveIcon(DialogWindowId window) = 0;
+    // Prints the visible window with its controls on the current printer and ends the job;
+    // false when there is no printer or the window cannot be captured.
+    virtual bool PrintWindow(DialogWindowId window) = 0;
+    // Colour of a point of the persistent drawing (twips in the client area); -1 outside.
+    virtual int64_t PointColour(DialogWindowId window, double xTwips, double yTwips) = 0;
+    // Hides the menu bar (loading); the menus themselves are built elsewhere.
+    virtual void HideMenuBar(DialogWindowId window) = 0;
+
+    // --- Controls ---
+    // The template of a kind: invisible, with the kind's design size and caption.
+    virtual DialogControlId CreateTemplate(DialogWindowId window, DialogControlKind kind) = 0;
+    // A new invisible control copying `from` as it is now (place, size, caption, colours, font,
+    // style), but not its default or cancel role or its selection; a copied button is a push
+    // button even when `from` was turned into a check box. 0 when the platform refuses one.
+    virtual DialogControlId CopyControl(DialogControlId from) = 0;
+    // Caption, or contents of a text field.
+    virtual void SetText(DialogControlId control, const std::string& text) = 0;
+    virtual std::string Text(DialogControlId control) = 0;
+    // Place and size in the client area.
+    virtual TwipsBox ControlBox(DialogControlId control) = 0;
+    virtual bool MoveControl(DialogControlId control, const TwipsBox& box) = 0;
+    virtual void SetVisible(DialogControlId control, bool visible) = 0;
+    virtual bool ControlVisible(DialogControlId control) = 0;
+    virtual void SetEnabled(DialogControlId control, bool enabled) = 0;
+    virtual bool Enabled(DialogControlId control) = 0;
+    // Buttons: the one default (Enter) and the one cancel (Escape) button of their window.
+    virtual void SetDefaultButton(DialogControlId control, bool on) = 0;
+    virtual void SetCancelButton(DialogControlId control, bool on) = 0;
+    // A button turns into a check box (BS_AUTOCHECKBOX, no redraw).
+    virtual void MakeCheckBox(DialogControlId control) = 0;
+    // Tick of a check box, selection of an option button (clearing the window's other options).
+    virtual void SetChecked(DialogControlId control, bool checked) = 0;
+    virtual bool Checked(DialogControlId control) = 0;
+    virtual void SetBorder(DialogControlId control, bool single) = 0;
+    // 0 left, 1 right, 2 centred.
+    virtual void SetAlignment(DialogControlId control, int alignment) = 0;
+    // Text fields: 0 is no limit.
+    virtual void SetMaxLength(DialogControlId control, int characters) = 0;
+    virtual void SetReadOnly(DialogControlId control, bool readOnly) = 0;
+    virtual void ChangeControlStyleBits(DialogControlId control, int64_t bits) = 0;
+    virtual void SetControlForeColour(DialogControlId control, uint32_t colour) = 0;
+    virtual void SetControlBackColour(DialogControlId control, uint32_t colour) = 0;
+    virtual void SetTooltip(DialogControlId control, const std::string& text) = 0;
+    // Position in the window's tab order (0 first); the controls from there on move back one.
+    virtual void SetTabPosition(DialogControlId control, int position) = 0;
+    virtual void BringToFront(DialogControlId control) = 0;
+    // False when the control cannot take the focus (hidden, disabled, window hidden).
+    virtual bool Focus(DialogControlId control) = 0;
+    // Images: stretching, the picture from TempPic, what it shows.
+    virtual void SetStretch(DialogControlId control, bool stretch) = 0;
+    virtual void SetPictureFromTemp(DialogControlId control) = 0;
+    virtual PictureInfo ControlPicture(DialogControlId control) = 0;
+    // Fonts and pointer of a control (settable element properties).
+    virtual void SetFontName(DialogControlId control, const std::string& name) = 0;
+    virtual void SetFontSize(DialogControlId control, double points) = 0;
+    virtual void SetFontBold(DialogControlId control, bool on) = 0;
+    virtual void SetFontUnderline(DialogControlId control, bool on) = 0;
+    virtual void SetFontItalic(DialogControlId control, bool on) = 0;
+    virtual void SetMousePointer(DialogControlId control, int pointer) = 0;
+    // Lists and combo boxes: entries, the selected entry (-1 none), whether entry i is selected.
+    virtual int EntryCount(DialogControlId control) = 0;
+    virtual int SelectedEntry(DialogControlId control) = 0;
+    virtual std::string EntryText(DialogControlId control, int index) = 0;
+    virtual bool EntrySelected(DialogControlId control, int index) = 0;
+
+    // --- TempPic: the picture between loading and use ---
+    virtual void ClearTempPic() = 0;
+    // The window's persistent drawing.
+    virtual bool LoadDrawingToTemp(DialogWindowId window) = 0;
+    // The bitmap on the clipboard; false without one or when another program holds it.
+    virtual bool LoadClipboardToTemp() = 0;
+    virtual bool LoadDesktopToTemp() = 0;
+    virtual bool LoadControlPictureToTemp(DialogControlId control) = 0;
+    // A picture file (bitmap, metafile, icon, cursor, GIF, JPEG, PNG); false when it is none.
+    virtual bool LoadPictureFileToTemp(const std::string& path) = 0;
+    // An icon file into TempPic; false when it holds no icon.
+    virtual bool LoadIconFileToTemp(const std::string& path) = 0;
+    // TempPic holds the runtime's own icon.
+    virtual void LoadRuntimeIconToTemp() = 0;
+    virtual PictureInfo TempPicture() = 0;
+
+    // --- Added by the portable rules after the first version of this interface ---
+    // Lists and combo boxes: replaces the text of entry `index` (assigning "ANZEIGE.ELEMENT" of
+    // a list sets the text of its selected entry); nothing for an index without an entry.
+    virtual void SetEntryText(DialogControlId control, int index, const std::string& text) = 0;
+};
+
+} // namespace nudge

@@ -1,0 +1,152 @@
+#include "platform/win32/dialog/picture.h"
+
+#include <shlwapi.h>
+
+#include <cmath>
+
+namespace nudge::win32::dialog {
+namespace {
+
+// OLE pictures measure in HIMETRIC (1/100 mm); 2540 of them are 1440 twips.
+double HimetricToTwips(OLE_XSIZE_HIMETRIC himetric) { return himetric * 1440.0 / 2540.0; }
+
+SharedPicture FromDescription(PICTDESC& description, bool own) {
+    description.cbSizeofstruct = sizeof(description);
+    ComPtr<IPicture> picture;
+    if (FAILED(::OleCreatePictureIndirect(&description, IID_IPicture, own ? TRUE : FALSE, picture.put_void()))) {
+        return nullptr;
+    }
+    return std::make_shared<const Picture>(std::move(picture));
+}
+
+// The clipboard, open for the length of a scope.
+class OpenClipboardScope {
+public:
+    // Another program may hold the clipboard for a moment; a few short tries, never a hang.
+    OpenClipboardScope() {
+        for (int attempt = 0; attempt < 10 && !open_; ++attempt) {
+            open_ = ::OpenClipboard(nullptr) != FALSE;
+            if (!open_) ::Sleep(20);
+        }
+    }
+    ~OpenClipboardScope() {
+        if (open_) ::CloseClipboard();
+    }
+    OpenClipboardScope(const OpenClipboardScope&) = delete;
+    OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
+    explicit operator bool() const { return open_; }
+
+private:
+    bool open_ = false;
+};
+
+} // namespace
+
+int Picture::Type() const {
+    SHORT type = PICTYPE_NONE;
+    if (FAILED(picture_->get_Type(&type))) return picture_type::kNone;
+    return type;
+}
+
+double Picture::WidthTwips() const {
+    OLE_XSIZE_HIMETRIC width = 0;
+    return SUCCEEDED(picture_->get_Width(&width)) ? HimetricToTwips(width) : 0;
+}
+
+double Picture::HeightTwips() const {
+    OLE_YSIZE_HIMETRIC height = 0;
+    return SUCCEEDED(picture_->get_Height(&height)) ? HimetricToTwips(height) : 0;
+}
+
+uintptr_t Picture::Handle() const {
+    OLE_HANDLE handle = 0;
+    return SUCCEEDED(picture_->get_Handle(&handle)) ? static_cast<uintptr_t>(handle) : 0;
+}
+
+PictureInfo Picture::Info() const { return {Type(), WidthTwips(), HeightTwips(), Handle()}; }
+
+void Picture::Render(HDC dc, const RECT& target) const {
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    picture_->get_Width(&width);
+    picture_->get_Height(&height);
+    // HIMETRIC runs upwards: the source starts at the bottom edge with a negative height.
+    picture_->Render(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, 0, height,
+                     width, -height, nullptr);
+}
+
+SharedPicture LoadPictureFile(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return nullptr;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return nullptr;
+    const unsigned long long size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    if (size == 0 || size > kMaxPictureFileBytes) return nullptr;
+    // The loader reads from a stream on the file, not from a copy of the whole file in memory.
+    ComPtr<IStream> stream;
+    if (FAILED(::SHCreateStreamOnFileW(path.c_str(), STGM_READ | STGM_SHARE_DENY_WRITE, stream.put()))) {
+        return nullptr;
+    }
+    ComPtr<IPicture> picture;
+    if (FAILED(::OleLoadPicture(stream.get(), static_cast<LONG>(size), FALSE, IID_IPicture, picture.put_void())) ||
+        !picture) {
+        return nullptr;
+    }
+    auto result = std::make_shared<const Picture>(std::move(picture));
+    if (result->Handle() == 0) return nullptr;
+    return result;
+}
+
+SharedPicture PictureFromBitmap(UniqueGdiObject bitmap) {
+    if (!bitmap) return nullptr;
+    PICTDESC description{};
+    description.picType = PICTYPE_BITMAP;
+    description.bmp.hbitmap = static_cast<HBITMAP>(bitmap.get());
+    SharedPicture picture = FromDescription(description, true);
+    if (picture) bitmap.release();  // the picture owns it now
+    return picture;
+}
+
+SharedPicture PictureFromIcon(HICON icon, bool own) {
+    if (icon == nullptr) return nullptr;
+    PICTDESC description{};
+    description.picType = PICTYPE_ICON;
+    description.icon.hicon = icon;
+    SharedPicture picture = FromDescription(description, own);
+    if (!picture && own) ::DestroyIcon(icon);
+    return picture;
+}
+
+SharedPicture RuntimeIcon() {
+    // Shared icons stay loaded for the life of the process; the picture must not destroy them.
+    auto icon = static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0,
+                                                LR_DEFAULTSIZE | LR_SHARED));
+    if (icon == nullptr) icon = ::LoadIconW(nullptr, IDI_APPLICATION);
+    return PictureFromIcon(icon, false);
+}
+
+SharedPicture ClipboardBitmap() {
+    OpenClipboardScope clipboard;
+    if (!clipboard || !::IsClipboardFormatAvailable(CF_BITMAP)) return nullptr;
+    // The clipboard keeps its bitmap; the picture gets a copy of its own.
+    auto held = static_cast<HBITMAP>(::GetClipboardData(CF_BITMAP));
+    if (held == nullptr) return nullptr;
+    UniqueGdiObject copy(::CopyImage(held, IMAGE_BITMAP, 0, 0, 0));
+    return PictureFromBitmap(std::move(copy));
+}
+
+SharedPicture DesktopPicture() {
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    ScreenDc screen;
+    if (!screen || width <= 0 || height <= 0) return nullptr;
+    UniqueGdiObject bitmap(::CreateCompatibleBitmap(screen.get(), width, height));
+    UniqueDc memory(::CreateCompatibleDC(screen.get()));
+    if (!bitmap || !memory) return nullptr;
+    {
+        SelectedObject selected(memory.get(), bitmap.get());
+        if (!::BitBlt(memory.get(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY)) return nullptr;
+    }
+    return PictureFromBitmap(std::move(bitmap));
+}
+
+} // namespace nudge::win32::dialog

@@ -1,0 +1,197 @@
+// Dialog windows and controls in memory, for the portable dialog rules: what the platform would
+// show, as fields a test reads, with a log of the calls whose order matters.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/dialog_access.h"
+
+namespace nudge::test {
+
+class FakeDialogs final : public DialogAccess {
+public:
+    // Title bar and borders around the client area.
+    static constexpr double kFrameWidth = 120;
+    static constexpr double kFrameHeight = 450;
+    static constexpr double kTwipsPerPixel = 15;
+
+    struct Window {
+        TwipsBox box{1140, 1530, 7245, 6060};
+        std::string caption = "Ansicht";
+        bool topmost = false;
+        int64_t style = 0x00C80000;  // caption, system menu, border
+        WindowState state = WindowState::Normal;
+        bool visible = false;
+        uint32_t back = 0xFFFFFF;
+        uint32_t fore = 0;
+        std::vector<std::vector<ColourBand>> fills;  // one entry per FillBands
+        PictureInfo background;
+        PictureInfo icon;
+        int clears = 0;
+        int tiles = 0;
+        int prints = 0;
+        bool menuHidden = false;
+        std::vector<DialogControlId> tabOrder;
+    };
+
+    struct Control {
+        DialogWindowId window = 0;
+        DialogControlKind kind = DialogControlKind::Button;
+        TwipsBox box;
+        std::string text;
+        bool visible = false;
+        bool enabled = true;
+        bool isDefault = false;
+        bool isCancel = false;
+        bool checkBox = false;
+        bool checked = false;
+        bool border = false;
+        int alignment = 0;
+        int maxLength = 0;
+        bool readOnly = false;
+        int64_t style = 0;
+        uint32_t fore = 0;
+        uint32_t back = 0xFFFFFF;
+        std::string tooltip;
+        bool stretch = false;
+        PictureInfo picture;
+        std::string fontName = "MS Sans Serif";
+        double fontSize = 8.25;
+        bool bold = false;
+        bool underline = false;
+        bool italic = false;
+        int pointer = 0;
+        int fronts = 0;  // how often it was brought to the front
+        struct Entry {
+            std::string text;
+            bool selected = false;
+        };
+        std::vector<Entry> entries;
+        int selectedEntry = -1;
+    };
+
+    // --- What tests set ---
+    bool refuseWindows = false;
+    // Copies the platform still makes; negative: no limit.
+    int copiesLeft = -1;
+    bool printer = true;
+    // Picture files by their path in upper case.
+    std::map<std::string, PictureInfo> pictureFiles;
+    std::optional<PictureInfo> clipboardPicture;
+    PictureInfo runtimeIcon{picture_type::kIcon, 480, 480, 7};
+    // Runs inside RunModal, standing in for the user working in the modal window.
+    std::function<void(DialogWindowId)> onModal;
+
+    // --- What tests read ---
+    std::map<DialogWindowId, Window> windows;  // live windows only
+    std::map<DialogControlId, Control> controls;
+    std::vector<std::string> log;
+    DialogEvents* sink = nullptr;
+    PictureInfo temp;
+    int windowsMade = 0;
+
+    Window& W(DialogWindowId id) { return windows.at(id); }
+    Control& C(DialogControlId id) { return controls.at(id); }
+    // The live controls of a window of one kind, in the order they were made.
+    std::vector<DialogControlId> ControlsOf(DialogWindowId window, DialogControlKind kind) const;
+
+    void SetEventSink(DialogEvents* events) override { sink = events; }
+
+    DialogWindowId CreateWindow() override;
+    void UnloadWindow(DialogWindowId window) override;
+    TwipsBox WindowBox(DialogWindowId window) override;
+    TwipsBox ClientBox(DialogWindowId window) override;
+    bool MoveWindow(DialogWindowId window, const TwipsBox& box) override;
+    void SetCaption(DialogWindowId window, const std::string& caption) override;
+    void SetTopmost(DialogWindowId window, bool topmost) override;
+    void ChangeStyleBits(DialogWindowId window, int64_t bits) override;
+    WindowState State(DialogWindowId window) override;
+    void SetState(DialogWindowId window, WindowState state) override;
+    bool Visible(DialogWindowId window) override;
+    void Show(DialogWindowId window) override;
+    void Hide(DialogWindowId window) override;
+    void RunModal(DialogWindowId window) override;
+    uint32_t BackColour(DialogWindowId window) override;
+    void SetBackColour(DialogWindowId window, uint32_t colour) override;
+    uint32_t ForeColour(DialogWindowId window) override;
+    void SetForeColour(DialogWindowId window, uint32_t colour) override;
+    void ClientPixels(DialogWindowId window, int& width, int& height) override;
+    void ClearDrawing(DialogWindowId window) override;
+    void FillBands(DialogWindowId window, const std::vector<ColourBand>& bands) override;
+    void SetBackgroundPictureFromTemp(DialogWindowId window) override;
+    void RemoveBackgroundPicture(DialogWindowId window) override;
+    bool TileBackgroundPicture(DialogWindowId window) override;
+    void SetRuntimeIcon(DialogWindowId window) override;
+    void SetIconFromTemp(DialogWindowId window) override;
+    void RemoveIcon(DialogWindowId window) override;
+    bool PrintWindow(DialogWindowId window) override;
+    int64_t PointColour(DialogWindowId window, double xTwips, double yTwips) override;
+    void HideMenuBar(DialogWindowId window) override;
+
+    DialogControlId CreateTemplate(DialogWindowId window, DialogControlKind kind) override;
+    DialogControlId CopyControl(DialogControlId from) override;
+    void SetText(DialogControlId control, const std::string& text) override;
+    std::string Text(DialogControlId control) override;
+    TwipsBox ControlBox(DialogControlId control) override;
+    bool MoveControl(DialogControlId control, const TwipsBox& box) override;
+    void SetVisible(DialogControlId control, bool visible) override;
+    bool ControlVisible(DialogControlId control) override;
+    void SetEnabled(DialogControlId control, bool enabled) override;
+    bool Enabled(DialogControlId control) override;
+    void SetDefaultButton(DialogControlId control, bool on) override;
+    void SetCancelButton(DialogControlId control, bool on) override;
+    void MakeCheckBox(DialogControlId control) override;
+    void SetChecked(DialogControlId control, bool checked) override;
+    bool Checked(DialogControlId control) override;
+    void SetBorder(DialogControlId control, bool single) override;
+    void SetAlignment(DialogControlId control, int alignment) override;
+    void SetMaxLength(DialogControlId control, int characters) override;
+    void SetReadOnly(DialogControlId control, bool readOnly) override;
+    void ChangeControlStyleBits(DialogControlId control, int64_t bits) override;
+    void SetControlForeColour(DialogControlId control, uint32_t colour) override;
+    void SetControlBackColour(DialogControlId control, uint32_t colour) override;
+    void SetTooltip(DialogControlId control, const std::string& text) override;
+    void SetTabPosition(DialogControlId control, int position) override;
+    void BringToFront(DialogControlId control) override;
+    bool Focus(DialogControlId control) override;
+    void SetStretch(DialogControlId control, bool stretch) override;
+    void SetPictureFromTemp(DialogControlId control) override;
+    PictureInfo ControlPicture(DialogControlId control) override;
+    void SetFontName(DialogControlId control, const std::string& name) override;
+    void SetFontSize(DialogControlId control, double points) override;
+    void SetFontBold(DialogControlId control, bool on) override;
+    void SetFontUnderline(DialogControlId control, bool on) override;
+    void SetFontItalic(DialogControlId control, bool on) override;
+    void SetMousePointer(DialogControlId control, int pointer) override;
+    int EntryCount(DialogControlId control) override;
+    int SelectedEntry(DialogControlId control) override;
+    std::string EntryText(DialogControlId control, int index) override;
+    bool EntrySelected(DialogControlId control, int index) override;
+    void SetEntryText(DialogControlId control, int index, const std::string& text) override;
+
+    void ClearTempPic() override { temp = {}; }
+    bool LoadDrawingToTemp(DialogWindowId window) override;
+    bool LoadClipboardToTemp() override;
+    bool LoadDesktopToTemp() override;
+    bool LoadControlPictureToTemp(DialogControlId control) override;
+    bool LoadPictureFileToTemp(const std::string& path) override;
+    bool LoadIconFileToTemp(const std::string& path) override;
+    void LoadRuntimeIconToTemp() override { temp = runtimeIcon; }
+    PictureInfo TempPicture() override { return temp; }
+
+    // The control that has the focus; 0 for none.
+    DialogControlId focused = 0;
+
+private:
+    Window* Find(DialogWindowId id);
+    Control* FindControl(DialogControlId id);
+    uintptr_t nextId_ = 1;
+    uintptr_t nextHandle_ = 1000;
+};
+
+} // namespace nudge::test

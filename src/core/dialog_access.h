@@ -63,6 +63,23 @@ struct ColourBand {
     uint32_t colour = 0;
 };
 
+// Menus (the window's menu bar and the context menu).
+// How one menu entry looks. A separator shows no caption and cannot be chosen; a greyed entry
+// cannot be chosen either.
+struct MenuEntryLook {
+    std::string caption;
+    bool checked = false;
+    bool grayed = false;
+    bool separator = false;
+};
+
+// Where an entry of the window's menu bar goes: the top menu at that position of the bar
+// (1 first), or, when `submenuOf` is not 0, the submenu that entry opens.
+struct MenuPlace {
+    int topMenu = 0;
+    int submenuOf = 0;
+};
+
 // What a dialog window reports to the rules above. Calls come from inside the window's message
 // handling; the platform destroys a window that the rules unload from here only after that
 // handling has returned.
@@ -76,6 +93,14 @@ public:
     // The user (or another program, or the session ending) asks the window to close. The rules
     // either unload it (UnloadWindow) or leave it open.
     virtual void CloseRequested(DialogWindowId window) = 0;
+
+    // --- Menus ---
+    // The user chose the entry made `entry`-th (1 first) in the window's menu bar. The rules
+    // may unload the window from here.
+    virtual void MenuChosen(DialogWindowId window, int entry) {
+        (void)window;
+        (void)entry;
+    }
 };
 
 class DialogAccess {
@@ -214,6 +239,27 @@ public:
     // Lists and combo boxes: replaces the text of entry `index` (assigning "ANZEIGE.ELEMENT" of
     // a list sets the text of its selected entry); nothing for an index without an entry.
     virtual void SetEntryText(DialogControlId control, int index, const std::string& text) = 0;
+
+    // --- Menus: the window's menu bar and the context menu ---
+    // Entries of the bar are named by the number the rules gave them (1 first); the platform
+    // gives them command numbers of its own and reports a choice by that number
+    // (DialogEvents::MenuChosen). All of these do nothing on an unknown window, place or entry.
+    //
+    // Shows the window's menu bar, empty the first time. The window keeps its outer size, so
+    // its client area loses the height of the bar.
+    virtual void ShowMenuBar(DialogWindowId window) = 0;
+    // Appends a top menu with that title to the bar.
+    virtual void AddTopMenu(DialogWindowId window, const std::string& title) = 0;
+    // Appends entry `entry` to a top menu or a submenu; with `opensSubmenu` the entry opens a
+    // new, empty submenu (and shows only its caption).
+    virtual void AddMenuEntry(DialogWindowId window, const MenuPlace& place, int entry, const MenuEntryLook& look,
+                              bool opensSubmenu) = 0;
+    // Changes the caption, tick and grey of an entry made before (wherever it is). A separator
+    // stays a separator, and an entry that opens a submenu takes only the caption.
+    virtual void ChangeMenuEntry(DialogWindowId window, int entry, const MenuEntryLook& look) = 0;
+    // Shows a context menu of the window at the mouse position and waits until it closes.
+    // Answers the index + 1 of the chosen entry, 0 when the menu closed without a choice.
+    virtual int ShowPopupMenu(DialogWindowId window, const std::vector<MenuEntryLook>& entries) = 0;
 };
 
 } // namespace nudge

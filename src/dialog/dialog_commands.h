@@ -10,6 +10,8 @@ class NameChain;
 void RegisterDialogCommands(CommandTable& table);
 void RegisterWindowCommand(CommandTable& table);
 void RegisterElementCommand(CommandTable& table);
+// Commands 50 (window menu bar) and 54 (context menu).
+void RegisterMenuCommands(CommandTable& table);
 // The read-only "ANZEIGE." names and the settable "ANZEIGE.ELEMENT" names.
 void RegisterDialogNames(NameChain& chain);
 

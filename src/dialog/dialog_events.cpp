@@ -51,4 +51,14 @@ void DialogEventSink::CloseRequested(DialogWindowId id) {
     UnloadWindow(rt_, *window);
 }
 
+void DialogEventSink::MenuChosen(DialogWindowId id, int entry) {
+    DialogState& state = DialogsOf(rt_);
+    const std::shared_ptr<DialogWindow> window = LoadedWindowOf(state, id);
+    if (!window || entry < 1 || entry > window->menu.EntryCount()) return;
+    // A copy: the label's handler may unload the window and empty its record.
+    const std::string name = ChosenEntryName(window->menu.Entry(entry));
+    state.lastElementName = name;
+    RaiseEvent(rt_, WindowEventLabel("Men\xFC_" + name), EventKind::Queued);
+}
+
 } // namespace nudge

@@ -18,6 +18,8 @@ public:
     // The script may refuse the close in "Anzeige_Schließen"; closing the last window ends the
     // program as an abort by the user does.
     void CloseRequested(DialogWindowId window) override;
+    // The entry's name becomes the last element name and "Anzeige_Menü_" + name is queued.
+    void MenuChosen(DialogWindowId window, int entry) override;
 
 private:
     Runtime& rt_;

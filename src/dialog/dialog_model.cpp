@@ -33,6 +33,7 @@ void ResetWindowModel(DialogWindow& window) {
     window.mouseMoveLookedUp = false;
     window.mouseMoveLabelExists = false;
     window.inListPress = false;
+    window.menu = MenuRecord{};
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/dialog_access.h"
+#include "dialog/menu_record.h"
 
 namespace nudge {
 
@@ -47,6 +48,8 @@ struct DialogWindow {
     bool mouseMoveLookedUp = false;
     bool mouseMoveLabelExists = false;
     bool inListPress = false;
+    // The window's menu bar as commands 50 made it; emptied at every load.
+    MenuRecord menu;
 
     bool Loaded() const { return id != 0; }
     ElementKind& Kind(DialogControlKind kind) { return kinds[KindIndex(kind)]; }

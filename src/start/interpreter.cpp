@@ -38,8 +38,8 @@ namespace {
 //                                                       40 window text
 //                             42 Start-menu entry       43 Program Manager
 //   46 serial port                                      48 DDE client
-//   49 font dialog            50 window menu            51 picture output
-//   52 list contents          53 call a function        54 popup menu
+//   49 font dialog                                      51 picture output
+//   52 list contents          53 call a function
 //   56 taskbar icon
 // Each subsystem registers its handlers here (portable ones) or in the Win32 layer's
 // registration, and takes its codes off this list.

@@ -478,4 +478,77 @@ bool FakeDialogs::LoadIconFileToTemp(const std::string& path) {
     return true;
 }
 
+// --- Menus ---------------------------------------------------------------------------------
+
+namespace {
+
+FakeDialogs::MenuNode* FindEntry(std::vector<FakeDialogs::MenuNode>& nodes, int entry) {
+    for (FakeDialogs::MenuNode& node : nodes) {
+        if (node.entry == entry) return &node;
+        if (FakeDialogs::MenuNode* inside = FindEntry(node.children, entry)) return inside;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+FakeDialogs::MenuNode* FakeDialogs::MenuEntryOf(DialogWindowId window, int entry) {
+    Window* w = Find(window);
+    return w && entry > 0 ? FindEntry(w->menuBar, entry) : nullptr;
+}
+
+void FakeDialogs::ShowMenuBar(DialogWindowId window) {
+    if (Window* w = Find(window)) {
+        w->menuShown = true;
+        w->menuHidden = false;
+    }
+}
+
+void FakeDialogs::AddTopMenu(DialogWindowId window, const std::string& title) {
+    Window* w = Find(window);
+    if (!w || !w->menuShown) return;
+    MenuNode top;
+    top.look.caption = title;
+    top.opensSubmenu = true;
+    w->menuBar.push_back(top);
+}
+
+void FakeDialogs::AddMenuEntry(DialogWindowId window, const MenuPlace& place, int entry, const MenuEntryLook& look,
+                               bool opensSubmenu) {
+    Window* w = Find(window);
+    if (!w || entry <= 0 || MenuEntryOf(window, entry)) return;
+    MenuNode* container = nullptr;
+    if (place.submenuOf != 0) {
+        container = MenuEntryOf(window, place.submenuOf);
+        if (container && !container->opensSubmenu) container = nullptr;
+    } else if (place.topMenu >= 1 && place.topMenu <= static_cast<int>(w->menuBar.size())) {
+        container = &w->menuBar[static_cast<size_t>(place.topMenu - 1)];
+    }
+    if (!container) return;
+    MenuNode node;
+    node.entry = entry;
+    node.look = look;
+    node.opensSubmenu = opensSubmenu;
+    if (opensSubmenu || look.separator) node.look.checked = node.look.grayed = false;
+    if (opensSubmenu) node.look.separator = false;
+    container->children.push_back(node);
+}
+
+void FakeDialogs::ChangeMenuEntry(DialogWindowId window, int entry, const MenuEntryLook& look) {
+    MenuNode* node = MenuEntryOf(window, entry);
+    if (!node) return;
+    if (node->look.separator) return;
+    node->look.caption = look.caption;
+    if (node->opensSubmenu) return;
+    node->look.checked = look.checked;
+    node->look.grayed = look.grayed;
+}
+
+int FakeDialogs::ShowPopupMenu(DialogWindowId window, const std::vector<MenuEntryLook>& entries) {
+    if (!Find(window)) return 0;
+    popups.push_back(entries);
+    log.push_back("popup " + std::to_string(window));
+    return onPopup ? onPopup(window, entries) : 0;
+}
+
 } // namespace nudge::test

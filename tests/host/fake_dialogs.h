@@ -20,6 +20,14 @@ public:
     static constexpr double kFrameHeight = 450;
     static constexpr double kTwipsPerPixel = 15;
 
+    // One entry of a menu bar; a top menu has entry 0 and its title as caption.
+    struct MenuNode {
+        int entry = 0;
+        MenuEntryLook look;
+        bool opensSubmenu = false;
+        std::vector<MenuNode> children;
+    };
+
     struct Window {
         TwipsBox box{1140, 1530, 7245, 6060};
         std::string caption = "Ansicht";
@@ -36,6 +44,8 @@ public:
         int tiles = 0;
         int prints = 0;
         bool menuHidden = false;
+        bool menuShown = false;
+        std::vector<MenuNode> menuBar;  // the top menus
         std::vector<DialogControlId> tabOrder;
     };
 
@@ -84,6 +94,9 @@ public:
     std::map<std::string, PictureInfo> pictureFiles;
     std::optional<PictureInfo> clipboardPicture;
     PictureInfo runtimeIcon{picture_type::kIcon, 480, 480, 7};
+    // Stands in for the user choosing in a context menu: the answer of ShowPopupMenu (0 when
+    // not set).
+    std::function<int(DialogWindowId, const std::vector<MenuEntryLook>&)> onPopup;
     // Runs inside RunModal, standing in for the user working in the modal window.
     std::function<void(DialogWindowId)> onModal;
 
@@ -94,6 +107,8 @@ public:
     DialogEvents* sink = nullptr;
     PictureInfo temp;
     int windowsMade = 0;
+    // The context menus shown, in order.
+    std::vector<std::vector<MenuEntryLook>> popups;
 
     Window& W(DialogWindowId id) { return windows.at(id); }
     Control& C(DialogControlId id) { return controls.at(id); }
@@ -173,6 +188,16 @@ public:
     std::string EntryText(DialogControlId control, int index) override;
     bool EntrySelected(DialogControlId control, int index) override;
     void SetEntryText(DialogControlId control, int index, const std::string& text) override;
+
+    // Menus.
+    void ShowMenuBar(DialogWindowId window) override;
+    void AddTopMenu(DialogWindowId window, const std::string& title) override;
+    void AddMenuEntry(DialogWindowId window, const MenuPlace& place, int entry, const MenuEntryLook& look,
+                      bool opensSubmenu) override;
+    void ChangeMenuEntry(DialogWindowId window, int entry, const MenuEntryLook& look) override;
+    int ShowPopupMenu(DialogWindowId window, const std::vector<MenuEntryLook>& entries) override;
+    // The menu bar's entry of that number, wherever it is; null when there is none.
+    MenuNode* MenuEntryOf(DialogWindowId window, int entry);
 
     void ClearTempPic() override { temp = {}; }
     bool LoadDrawingToTemp(DialogWindowId window) override;

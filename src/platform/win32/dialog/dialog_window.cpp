@@ -402,6 +402,14 @@ bool DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         result = defaultButton_ != nullptr ? MAKELRESULT(defaultButton_->childId, DC_HASDEFID) : 0;
         return true;
     case WM_COMMAND: {
+        // A choice in the menu bar: no control, notification code 0.
+        if (lParam == 0 && HIWORD(wParam) == 0) {
+            if (const int entry = menu_.EntryOfCommand(LOWORD(wParam)); entry > 0) {
+                if (DialogEvents* events = Events()) events->MenuChosen(id_, entry);
+                result = 0;
+                return true;
+            }
+        }
         // The dialog manager sends IDCANCEL for Escape (no control has that id) and the default
         // button's id for Enter.
         DialogControl* control = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/win32/dialog/dialog_control.h"
 #include "platform/win32/dialog/persistent_drawing.h"
 #include "platform/win32/dialog/picture.h"
+#include "platform/win32/dialog/window_menu.h"
 #include "platform/win32/forms/form.h"
 
 namespace nudge::win32::dialog {
@@ -82,6 +83,9 @@ public:
     // --- Icon ---
     void SetIcon(SharedPicture icon);
 
+    // --- Menu bar ---
+    WindowMenu& Menu() { return menu_; }
+
     // --- Showing ---
     void Show();
     std::optional<WindowState>& PendingState() { return pendingState_; }
@@ -110,6 +114,7 @@ private:
     DialogControl* cancelButton_ = nullptr;
     std::vector<DialogControl*> tabOrder_;
     std::optional<WindowState> pendingState_;
+    WindowMenu menu_;
     HWND tooltip_ = nullptr;  // owned by the window: destroyed with it
     int nextChildId_ = 1000;  // clear of IDOK and IDCANCEL, which the dialog manager sends
     int sizeMessages_ = 0;

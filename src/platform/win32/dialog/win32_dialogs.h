@@ -106,6 +106,14 @@ public:
     bool EntrySelected(DialogControlId control, int index) override;
     void SetEntryText(DialogControlId control, int index, const std::string& text) override;
 
+    // Menus (win32_dialogs_menus.cpp).
+    void ShowMenuBar(DialogWindowId window) override;
+    void AddTopMenu(DialogWindowId window, const std::string& title) override;
+    void AddMenuEntry(DialogWindowId window, const MenuPlace& place, int entry, const MenuEntryLook& look,
+                      bool opensSubmenu) override;
+    void ChangeMenuEntry(DialogWindowId window, int entry, const MenuEntryLook& look) override;
+    int ShowPopupMenu(DialogWindowId window, const std::vector<MenuEntryLook>& entries) override;
+
     void ClearTempPic() override { temp_.reset(); }
     bool LoadDrawingToTemp(DialogWindowId window) override;
     bool LoadClipboardToTemp() override;

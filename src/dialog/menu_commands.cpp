@@ -1,8 +1,6 @@
 // Command 50: "menu|caption|name|options" adds an entry to the current dialog window's menu bar
 // or changes the entry of that name. Command 54: "entries|options" shows a context menu at the
 // mouse position and raises a label with the number of the chosen entry.
-#include <algorithm>
-
 #include "core/events.h"
 #include "core/runtime.h"
 #include "dialog/dialog_commands.h"
@@ -127,8 +125,9 @@ Flow PopupMenuCommand(CommandContext& ctx) {
         }
         if (window) choice = rt.host.Dialogs().ShowPopupMenu(window->id, entries);
     }
-    rt.values.lastPopupChoice =
-        static_cast<int16_t>(std::clamp(choice, 0, static_cast<int>(entries.size())));
+    // An answer that names no entry counts as no choice.
+    if (choice < 0 || choice > static_cast<int>(entries.size())) choice = 0;
+    rt.values.lastPopupChoice = static_cast<int16_t>(choice);
 
     const std::string number = std::to_string(rt.values.lastPopupChoice);
     RaiseEvent(rt, name.empty() ? "PopupMen\xFC_" + number : "PopupMen\xFC_" + name + "_" + number,
@@ -164,6 +163,7 @@ std::vector<MenuEntryLook> PopupEntries(std::string_view text) {
         look.caption = std::string(piece);
         // A caption of a single "-" shows a separator line, as a menu item's caption does.
         look.separator = look.caption == "-";
+        if (look.separator) look.checked = look.grayed = false;
         entries.push_back(std::move(look));
         if (last) break;
         start = end + 2;

@@ -200,7 +200,7 @@ TEST_F(MenuTest, EachWindowHasItsOwnMenusAndALoadStartsAfresh) {
     EXPECT_EQ(Shown(Bar()[0].children), (Texts{"Neu", "Alt"}));
     EXPECT_EQ(d().W(b).menuBar.size(), 2u);
     // Unloaded and loaded again: the menus start empty.
-    Run({"39\t|U", "50\tHilfe|Info|info"});
+    Run({"39\t|U", "39\t|", "50\tHilfe|Info|info"});
     EXPECT_EQ(Shown(Bar()), (Texts{"Hilfe>"}));
     EXPECT_EQ(state().current->menu.EntryCount(), 1);
 }
@@ -213,7 +213,8 @@ TEST(PopupEntries, PiecesPrefixesAndSeparators) {
     const Case cases[] = {
         {"Ja\r\n>Nein\r\n@Vielleicht", {"Ja", "+Nein", "~Vielleicht"}},
         {"A\r\n\r\nB", {"A", "---", "B"}},
-        {">@>X\r\n@>Y\r\n>>Z\r\n@@W", {"+~X", "+~Y", "+>Z", "~@W"}},
+        // The prefixes in their order only: ">", "@", ">".
+        {">@>X\r\n@>Y\r\n>>Z\r\n>>>Z\r\n@@W\r\n>@>@V", {"+~X", "+~Y", "+Z", "+>Z", "~@W", "+~@V"}},
         {"-\r\n>-", {"---", "---"}},
         // A trailing pair adds no entry; a lone pair makes one separator.
         {"A\r\nB\r\n", {"A", "B"}},

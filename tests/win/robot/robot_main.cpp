@@ -7,6 +7,8 @@
 //   robot type <title> #<id>|0 <text>       types text into an edit control (0: the first one)
 //   robot text <title> #<id>                prints the text of a control
 //   robot close <title>                     asks the window to close
+//   robot keys <title> <vk>...              presses keys (decimal virtual-key codes) through
+//                                           the input queue, 150 ms apart (18 Alt, 40 Down)
 //
 // Every command except "wait" first waits up to kFindMs for the window. Output is UTF-8 with
 // "\n" line ends, so a Linux terminal or script shows umlauts. Exit code: 0 success, 1 window or
@@ -59,7 +61,8 @@ int Usage() {
           "  robot press <title> <caption>|#<id>\n"
           "  robot type <title> #<id>|0 <text>\n"
           "  robot text <title> #<id>\n"
-          "  robot close <title>\n",
+          "  robot close <title>\n"
+          "  robot keys <title> <vk>...\n",
           stderr);
     return kUsage;
 }
@@ -134,6 +137,21 @@ int Run(const std::vector<std::string>& args) {
         HWND window = Find(title);
         if (!window) return kFailed;
         WriteUtf8Line(robot::ControlText(window, id));
+        return kOk;
+    }
+    if (command == "keys") {
+        std::vector<int> keys;
+        for (size_t i = 2; i < args.size(); ++i) {
+            int key = 0;
+            if (args[i][0] == '#' || !ParseId(args[i], &key) || key < 1 || key > 254) return Usage();
+            keys.push_back(key);
+        }
+        if (keys.empty()) return Usage();
+        if (!Find(title)) return kFailed;
+        for (int key : keys) {
+            if (!robot::SendKey(static_cast<UINT>(key))) return kFailed;
+            Sleep(150);
+        }
         return kOk;
     }
     return Usage();

@@ -73,6 +73,10 @@ public:
         };
         std::vector<Entry> entries;
         int selectedEntry = -1;
+        // Element and window events: a list's current entry, a text field's selection.
+        int currentEntry = -1;
+        int selectionStart = 0;
+        int selectionLength = 0;
     };
 
     // --- What tests set ---
@@ -173,6 +177,16 @@ public:
     std::string EntryText(DialogControlId control, int index) override;
     bool EntrySelected(DialogControlId control, int index) override;
     void SetEntryText(DialogControlId control, int index, const std::string& text) override;
+
+    // --- Element and window events ---
+    int CurrentEntry(DialogControlId control) override;
+    void SetCurrentEntry(DialogControlId control, int index) override;
+    void SelectEntry(DialogControlId control, int index, bool selected) override;
+    void ClearSelection(DialogControlId control) override;
+    void SelectText(DialogControlId control, int start, int length) override;
+    // A user's press on list entry `index`: the list toggles its selection there (multiple
+    // selection by single presses) and makes it current, then reports the press.
+    void PressEntry(DialogControlId control, int index);
 
     void ClearTempPic() override { temp = {}; }
     bool LoadDrawingToTemp(DialogWindowId window) override;

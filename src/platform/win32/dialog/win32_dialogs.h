@@ -106,6 +106,13 @@ public:
     bool EntrySelected(DialogControlId control, int index) override;
     void SetEntryText(DialogControlId control, int index, const std::string& text) override;
 
+    // --- Element and window events (win32_dialogs_events.cpp) ---
+    int CurrentEntry(DialogControlId control) override;
+    void SetCurrentEntry(DialogControlId control, int index) override;
+    void SelectEntry(DialogControlId control, int index, bool selected) override;
+    void ClearSelection(DialogControlId control) override;
+    void SelectText(DialogControlId control, int start, int length) override;
+
     void ClearTempPic() override { temp_.reset(); }
     bool LoadDrawingToTemp(DialogWindowId window) override;
     bool LoadClipboardToTemp() override;

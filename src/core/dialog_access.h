@@ -101,6 +101,37 @@ public:
         (void)window;
         (void)entry;
     }
+
+    // --- Element and window events: what the user does with the elements and the window's
+    // own surface. Each call may run script code (a handler) before it returns. ---
+    enum class ControlNotice {
+        Press,        // a click on a button, option, label, image or text field; a list entry
+                      // pressed; a combo box choice made
+        DoublePress,  // reported after the press of its first click
+        GotFocus,
+        LostFocus,
+        Changed,      // a text field's contents changed (typed, pasted or set by the runtime)
+    };
+    virtual void ControlEvent(DialogControlId control, ControlNotice notice) = 0;
+    // A click (or double click, after the click of its first press) on the window's surface.
+    virtual void WindowPress(DialogWindowId window, bool doublePress) = 0;
+    // A mouse button went down on the window's surface: 1 left, 2 right, 4 middle.
+    virtual void MouseDown(DialogWindowId window, int button) = 0;
+    // The mouse moved over the window's surface; the place in twips of the client area.
+    virtual void MouseMoved(DialogWindowId window, double xTwips, double yTwips) = 0;
+    // Key preview: every key of the window, before the control with the focus sees it. The
+    // shift state is 1 Shift, 2 Ctrl, 4 Alt.
+    virtual void KeyDown(DialogWindowId window, int keyCode, int shift) = 0;
+    // A character typed (Windows-1252; its code 0-255).
+    virtual void KeyTyped(DialogWindowId window, unsigned char character) = 0;
+    virtual void KeyUp(DialogWindowId window) = 0;
+    // What a text field does with a character typed into it, after the window's key preview.
+    enum class CharVerdict { Keep, Discard, DiscardWithBeep };
+    virtual CharVerdict FilterChar(DialogControlId control, unsigned char character) = 0;
+    // A file is dragged over (dropped false) or dropped on an element that takes files; the
+    // first file of the data, its full path in Windows-1252; empty when the data holds no file.
+    // True when the element takes it (the platform then shows, and does, a copy).
+    virtual bool FileOver(DialogControlId control, const std::string& firstFile, bool dropped) = 0;
 };
 
 class DialogAccess {
@@ -260,6 +291,16 @@ public:
     // Shows a context menu of the window at the mouse position and waits until it closes.
     // Answers the index + 1 of the chosen entry, 0 when the menu closed without a choice.
     virtual int ShowPopupMenu(DialogWindowId window, const std::vector<MenuEntryLook>& entries) = 0;
+
+    // --- Element and window events: what the event rules change on the controls ---
+    // Lists: the current entry (the one last pressed, or set; -1 none), its change, and the
+    // selection of single entries or of all of them.
+    virtual int CurrentEntry(DialogControlId control) = 0;
+    virtual void SetCurrentEntry(DialogControlId control, int index) = 0;
+    virtual void SelectEntry(DialogControlId control, int index, bool selected) = 0;
+    virtual void ClearSelection(DialogControlId control) = 0;
+    // Text fields: selects `length` characters from `start` (fewer where the text is shorter).
+    virtual void SelectText(DialogControlId control, int start, int length) = 0;
 };
 
 } // namespace nudge

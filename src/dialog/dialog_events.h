@@ -21,6 +21,25 @@ public:
     // The entry's name becomes the last element name and "Anzeige_Menü_" + name is queued.
     void MenuChosen(DialogWindowId window, int entry) override;
 
+    // --- Element and window events (element_events.cpp) ---
+    // The element's label for the notice, after the steps its kind takes first.
+    void ControlEvent(DialogControlId control, ControlNotice notice) override;
+    // "Anzeige_Klick" or "Anzeige_DoppelKlick", queued.
+    void WindowPress(DialogWindowId window, bool doublePress) override;
+    void MouseDown(DialogWindowId window, int button) override;
+    // Stores the place; the first move after loading only looks the label up, later ones raise
+    // "Anzeige_Mausbewegung" (droppable) when the script has it.
+    void MouseMoved(DialogWindowId window, double xTwips, double yTwips) override;
+    void KeyDown(DialogWindowId window, int keyCode, int shift) override;
+    void KeyTyped(DialogWindowId window, unsigned char character) override;
+    // "Anzeige_Taste" when a key is pending.
+    void KeyUp(DialogWindowId window) override;
+    // Marker Z keeps digits and ".,-:" (and backspace); without marker M Enter adds no line.
+    CharVerdict FilterChar(DialogControlId control, unsigned char character) override;
+    // The first file must match "DropDateiMaske" (both upper case); then "DropDateiname" or
+    // "DragDateiname" and the label with "_Drop" (queued) or "_Drag" (droppable).
+    bool FileOver(DialogControlId control, const std::string& firstFile, bool dropped) override;
+
 private:
     Runtime& rt_;
 };

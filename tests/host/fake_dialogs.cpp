@@ -262,7 +262,11 @@ DialogControlId FakeDialogs::CopyControl(DialogControlId from) {
 }
 
 void FakeDialogs::SetText(DialogControlId control, const std::string& text) {
-    if (Control* c = FindControl(control)) c->text = text;
+    Control* c = FindControl(control);
+    if (!c || c->text == text) return;
+    c->text = text;
+    // A text field reports every change of its contents, also those the runtime makes.
+    if (c->kind == DialogControlKind::TextField && sink) sink->ControlEvent(control, DialogEvents::ControlNotice::Changed);
 }
 std::string FakeDialogs::Text(DialogControlId control) {
     Control* c = FindControl(control);
@@ -376,7 +380,12 @@ void FakeDialogs::BringToFront(DialogControlId control) {
 bool FakeDialogs::Focus(DialogControlId control) {
     Control* c = FindControl(control);
     if (!c || !c->visible || !c->enabled || !Visible(c->window)) return false;
+    if (focused == control) return true;
+    // The control that loses the focus reports first; its handler may move the focus on.
+    const DialogControlId before = focused;
     focused = control;
+    if (sink && before != 0) sink->ControlEvent(before, DialogEvents::ControlNotice::LostFocus);
+    if (sink && focused == control) sink->ControlEvent(control, DialogEvents::ControlNotice::GotFocus);
     return true;
 }
 
@@ -549,6 +558,44 @@ int FakeDialogs::ShowPopupMenu(DialogWindowId window, const std::vector<MenuEntr
     popups.push_back(entries);
     log.push_back("popup " + std::to_string(window));
     return onPopup ? onPopup(window, entries) : 0;
+
+// --- Element and window events ---------------------------------------------------------------
+
+int FakeDialogs::CurrentEntry(DialogControlId control) {
+    Control* c = FindControl(control);
+    return c ? c->currentEntry : -1;
+}
+void FakeDialogs::SetCurrentEntry(DialogControlId control, int index) {
+    Control* c = FindControl(control);
+    if (!c || index < -1 || index >= static_cast<int>(c->entries.size())) return;
+    c->currentEntry = index;
+    log.push_back("current " + std::to_string(index));
+}
+void FakeDialogs::SelectEntry(DialogControlId control, int index, bool selected) {
+    Control* c = FindControl(control);
+    if (!c || index < 0 || index >= static_cast<int>(c->entries.size())) return;
+    c->entries[static_cast<size_t>(index)].selected = selected;
+    log.push_back((selected ? "select " : "unselect ") + std::to_string(index));
+}
+void FakeDialogs::ClearSelection(DialogControlId control) {
+    Control* c = FindControl(control);
+    if (!c) return;
+    for (Control::Entry& entry : c->entries) entry.selected = false;
+    log.push_back("clear selection");
+}
+void FakeDialogs::SelectText(DialogControlId control, int start, int length) {
+    Control* c = FindControl(control);
+    if (!c) return;
+    const int size = static_cast<int>(c->text.size());
+    c->selectionStart = std::min(start, size);
+    c->selectionLength = std::min(length, size - c->selectionStart);
+}
+void FakeDialogs::PressEntry(DialogControlId control, int index) {
+    Control* c = FindControl(control);
+    if (!c || index < 0 || index >= static_cast<int>(c->entries.size())) return;
+    c->entries[static_cast<size_t>(index)].selected = !c->entries[static_cast<size_t>(index)].selected;
+    c->currentEntry = index;
+    if (sink) sink->ControlEvent(control, DialogEvents::ControlNotice::Press);
 }
 
 } // namespace nudge::test

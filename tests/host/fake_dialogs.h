@@ -83,6 +83,10 @@ public:
         };
         std::vector<Entry> entries;
         int selectedEntry = -1;
+        // Element and window events: a list's current entry, a text field's selection.
+        int currentEntry = -1;
+        int selectionStart = 0;
+        int selectionLength = 0;
     };
 
     // --- What tests set ---
@@ -198,6 +202,16 @@ public:
     int ShowPopupMenu(DialogWindowId window, const std::vector<MenuEntryLook>& entries) override;
     // The menu bar's entry of that number, wherever it is; null when there is none.
     MenuNode* MenuEntryOf(DialogWindowId window, int entry);
+
+    // --- Element and window events ---
+    int CurrentEntry(DialogControlId control) override;
+    void SetCurrentEntry(DialogControlId control, int index) override;
+    void SelectEntry(DialogControlId control, int index, bool selected) override;
+    void ClearSelection(DialogControlId control) override;
+    void SelectText(DialogControlId control, int start, int length) override;
+    // A user's press on list entry `index`: the list toggles its selection there (multiple
+    // selection by single presses) and makes it current, then reports the press.
+    void PressEntry(DialogControlId control, int index);
 
     void ClearTempPic() override { temp = {}; }
     bool LoadDrawingToTemp(DialogWindowId window) override;

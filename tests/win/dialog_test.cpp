@@ -70,6 +70,16 @@ struct RecordingSink : DialogEvents {
         // Still there: its WM_CLOSE is being handled right now.
         aliveInsideClose = ::IsWindow(handle) != FALSE;
     }
+    // The element and window events have their own tests (control_events_test.cpp).
+    void ControlEvent(DialogControlId, ControlNotice) override {}
+    void WindowPress(DialogWindowId, bool) override {}
+    void MouseDown(DialogWindowId, int) override {}
+    void MouseMoved(DialogWindowId, double, double) override {}
+    void KeyDown(DialogWindowId, int, int) override {}
+    void KeyTyped(DialogWindowId, unsigned char) override {}
+    void KeyUp(DialogWindowId) override {}
+    CharVerdict FilterChar(DialogControlId, unsigned char) override { return CharVerdict::Keep; }
+    bool FileOver(DialogControlId, const std::string&, bool) override { return false; }
 };
 
 class DialogTest : public ::testing::Test {

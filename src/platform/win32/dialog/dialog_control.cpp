@@ -15,11 +15,12 @@ ControlTemplate TemplateOf(DialogControlKind kind) {
     constexpr DWORD kChild = WS_CHILD | WS_CLIPSIBLINGS;
     switch (kind) {
     case DialogControlKind::Button:
-        return {L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, Mm(0, 0, 22.49, 8.73), "Button"};
+        // BS_NOTIFY: buttons report getting and losing the focus.
+        return {L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0, Mm(0, 0, 22.49, 8.73), "Button"};
     case DialogControlKind::Option:
         // Not BS_AUTORADIOBUTTON: the options of a window form one group across the whole
         // window, which the window keeps itself.
-        return {L"BUTTON", kChild | WS_TABSTOP | BS_RADIOBUTTON, 0, Mm(0, 0, 23.55, 8.73), "Option1"};
+        return {L"BUTTON", kChild | WS_TABSTOP | BS_RADIOBUTTON | BS_NOTIFY, 0, Mm(0, 0, 23.55, 8.73), "Option1"};
     case DialogControlKind::TextField:
         return {L"EDIT", kChild | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_LEFT, WS_EX_CLIENTEDGE,
                 Mm(0, 0, 23.55, 5.12), ""};

@@ -39,6 +39,8 @@ struct DialogControl {
     int pointer = 0;        // mouse pointer number, 0 the default
     std::string tooltip;
     SharedPicture picture;  // images
+    // Set while the runtime itself writes the text, which reports its change on its own.
+    bool settingText = false;
 };
 
 // How a kind is made: window class, styles, design size and caption.

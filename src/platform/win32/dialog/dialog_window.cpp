@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/dialog/control_events.h"
 #include "platform/win32/wide.h"
 
 namespace nudge::win32::dialog {
@@ -14,6 +15,11 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIP
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 
 HBRUSH SystemBrush(int index) { return ::GetSysColorBrush(index); }
+
+// A focus change of a control, reported once the change is complete (wParam the control's id,
+// lParam the notice): a lost-focus handler that puts the focus back then has the last word, and
+// the control that lost the focus reports before the one that got it.
+constexpr UINT kFocusNotice = WM_APP + 17;
 
 } // namespace
 
@@ -71,6 +77,7 @@ DialogControl* DialogWindow::AddControl(DialogControlId id, DialogControlKind ki
     controls_.push_back(std::move(control));
     tabOrder_.push_back(raw);
     ApplyFont(*raw);
+    AttachControlEvents(*this, *raw);
     return raw;
 }
 
@@ -116,6 +123,7 @@ bool DialogWindow::Remake(DialogControl& control, DWORD style) {
     const std::string tooltip = control.tooltip;
     if (!tooltip.empty()) SetTooltip(control, {});
     control.window = fresh;
+    AttachControlEvents(*this, control);
     if (!tooltip.empty()) SetTooltip(control, tooltip);
     ::DestroyWindow(old);
     if (focused) ::SetFocus(fresh);
@@ -297,6 +305,11 @@ void DialogWindow::Show() {
 // --- Messages --------------------------------------------------------------------------------
 
 bool DialogWindow::OnKey(const MSG& msg) {
+    // Key preview: the window sees every key before the control with the focus.
+    if (DialogEvents* events = Events()) {
+        ReportKey(*events, id_, msg);
+        if (unloaded_) return true;  // its handler unloaded the window: the key goes nowhere
+    }
     if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB) return false;
     if ((::GetKeyState(VK_CONTROL) & 0x8000) != 0 || (::GetKeyState(VK_MENU) & 0x8000) != 0) return false;
     Tab((::GetKeyState(VK_SHIFT) & 0x8000) != 0);
@@ -412,21 +425,68 @@ bool DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         }
         // The dialog manager sends IDCANCEL for Escape (no control has that id) and the default
         // button's id for Enter.
-        DialogControl* control = nullptr;
-        if (LOWORD(wParam) == IDCANCEL) {
-            control = cancelButton_;
-        } else if (HIWORD(wParam) == BN_CLICKED) {
-            control = ControlOfHandle(reinterpret_cast<HWND>(lParam));
-        }
+        const bool escape = LOWORD(wParam) == IDCANCEL;
+        DialogControl* control = escape ? cancelButton_ : ControlOfHandle(reinterpret_cast<HWND>(lParam));
+        const WORD code = escape ? static_cast<WORD>(BN_CLICKED) : HIWORD(wParam);
         result = 0;
-        if (control == nullptr || !::IsWindowEnabled(control->window)) return true;
-        if (control->kind == DialogControlKind::Option) {
-            SelectOption(*control);
-        } else if (control->kind != DialogControlKind::Button) {
+        if (control == nullptr) return true;
+        const bool button = control->kind == DialogControlKind::Option || control->kind == DialogControlKind::Button;
+        if (button && code == BN_CLICKED) {
+            if (!::IsWindowEnabled(control->window)) return true;
+            if (control->kind == DialogControlKind::Option) SelectOption(*control);
+            owner_.Clicked(control->id);
+        }
+        // The runtime reports the changes of the texts it writes itself.
+        if (control->settingText && code == EN_CHANGE) return true;
+        const std::optional<DialogEvents::ControlNotice> notice = NoticeOf(control->kind, code, control->window);
+        if (!notice) return true;
+        if (*notice == DialogEvents::ControlNotice::GotFocus || *notice == DialogEvents::ControlNotice::LostFocus) {
+            ::PostMessageW(window, kFocusNotice, static_cast<WPARAM>(control->id), static_cast<LPARAM>(*notice));
             return true;
         }
-        owner_.Clicked(control->id);
+        if (DialogEvents* events = Events()) events->ControlEvent(control->id, *notice);
         return true;
+    }
+    case kFocusNotice: {
+        result = 0;
+        const auto id = static_cast<DialogControlId>(wParam);
+        const bool live = std::any_of(controls_.begin(), controls_.end(),
+                                      [id](const std::unique_ptr<DialogControl>& c) { return c->id == id; });
+        if (!live) return true;  // the control went meanwhile
+        if (DialogEvents* events = Events()) {
+            events->ControlEvent(id, static_cast<DialogEvents::ControlNotice>(lParam));
+        }
+        return true;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+        pressStarted_ = message == WM_LBUTTONDOWN;
+        const int button = message == WM_LBUTTONDOWN ? 1 : message == WM_RBUTTONDOWN ? 2 : 4;
+        if (DialogEvents* events = Events()) events->MouseDown(id_, button);
+        return false;
+    }
+    case WM_LBUTTONUP:
+        // A press is a left button released where it went down; the second release of a double
+        // click is none (its double press came with WM_LBUTTONDBLCLK).
+        if (pressStarted_) {
+            pressStarted_ = false;
+            if (DialogEvents* events = Events()) events->WindowPress(id_, false);
+        }
+        return false;
+    case WM_LBUTTONDBLCLK:
+        pressStarted_ = false;
+        if (DialogEvents* events = Events()) events->WindowPress(id_, true);
+        return false;
+    case WM_MOUSEMOVE: {
+        // The system repeats a move without movement now and then (a window shown or moved
+        // under the cursor); only a new place counts.
+        if (lParam == lastMouse_) return false;
+        lastMouse_ = lParam;
+        const int x = static_cast<short>(LOWORD(lParam));
+        const int y = static_cast<short>(HIWORD(lParam));
+        if (DialogEvents* events = Events()) events->MouseMoved(id_, ToTwips(x), ToTwips(y));
+        return false;
     }
     case WM_SETCURSOR: {
         const DialogControl* control = ControlOfHandle(reinterpret_cast<HWND>(wParam));

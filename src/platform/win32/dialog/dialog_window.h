@@ -96,6 +96,10 @@ public:
     // Events flow once the window is known by its id.
     void MarkReady() { ready_ = true; }
 
+    // --- Element and window events ---
+    // The rules' sink while the window is ready and not unloaded; nullptr otherwise.
+    DialogEvents* EventSink() const { return Events(); }
+
 private:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnKey(const MSG& msg);
@@ -121,6 +125,9 @@ private:
     bool shownOnce_ = false;
     bool unloaded_ = false;
     bool ready_ = false;
+    // Mouse on the window's surface: a left press started there; the last place reported.
+    bool pressStarted_ = false;
+    LPARAM lastMouse_ = -1;
     // Declared before the form: fonts, brushes and pictures outlive the window and controls.
     std::vector<std::unique_ptr<DialogControl>> controls_;
     UniqueGdiObject drawingFont_;  // selected into the drawing, so it goes after it

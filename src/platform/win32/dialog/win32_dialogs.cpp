@@ -337,9 +337,19 @@ void Win32Dialogs::SetText(DialogControlId id, const std::string& text) {
     // Command 38 sets every property each time; skipping what does not change spares the
     // repaints, which are most of the cost of changing many elements.
     if (found.control == nullptr || WindowText(found.control->window) == text) return;
+    found.control->settingText = true;
     ::SetWindowTextW(found.control->window, Widen(text).c_str());
+    found.control->settingText = false;
     // A transparent label shows the drawing behind its old text too.
     if (found.control->kind == DialogControlKind::Label) ::InvalidateRect(found.control->window, nullptr, TRUE);
+    // A multi-line edit control reports no change for a text set this way: the field's change
+    // steps run here (which may run a handler that unloads the window; it goes afterwards).
+    if (found.control->kind == DialogControlKind::TextField) {
+        if (DialogEvents* events = found.window->EventSink()) {
+            forms::Form::HandlingScope scope(found.window->Form());
+            events->ControlEvent(id, DialogEvents::ControlNotice::Changed);
+        }
+    }
 }
 
 std::string Win32Dialogs::Text(DialogControlId id) {

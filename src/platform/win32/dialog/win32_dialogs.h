@@ -114,6 +114,13 @@ public:
     void ChangeMenuEntry(DialogWindowId window, int entry, const MenuEntryLook& look) override;
     int ShowPopupMenu(DialogWindowId window, const std::vector<MenuEntryLook>& entries) override;
 
+    // --- Element and window events (win32_dialogs_events.cpp) ---
+    int CurrentEntry(DialogControlId control) override;
+    void SetCurrentEntry(DialogControlId control, int index) override;
+    void SelectEntry(DialogControlId control, int index, bool selected) override;
+    void ClearSelection(DialogControlId control) override;
+    void SelectText(DialogControlId control, int start, int length) override;
+
     void ClearTempPic() override { temp_.reset(); }
     bool LoadDrawingToTemp(DialogWindowId window) override;
     bool LoadClipboardToTemp() override;

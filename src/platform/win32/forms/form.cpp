@@ -72,6 +72,7 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = procedure;
+    wc.style = CS_DBLCLKS;  // double clicks on a dialog window's surface are its own event
     wc.hInstance = instance;
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -378,13 +379,17 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     if (self == nullptr || self->window_.get() == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
     ++self->handling_;
     const LRESULT result = self->OnMessage(message, wParam, lParam);
-    if (--self->handling_ == 0 && self->destroyWhenIdle_) {
+    self->LeaveHandling();
+    return result;
+}
+
+void Form::LeaveHandling() {
+    if (--handling_ == 0 && destroyWhenIdle_) {
         // The form was unloaded while its messages were handled; the destroyer may delete it,
         // so it runs from the stack and nothing of the form is touched afterwards.
-        const std::function<void()> destroy = std::move(self->destroyWhenIdle_);
+        const std::function<void()> destroy = std::move(destroyWhenIdle_);
         destroy();
     }
-    return result;
 }
 
 LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -447,8 +452,14 @@ bool RouteDialogMessage(MSG& msg) {
     HWND root = ::GetAncestor(msg.hwnd, GA_ROOT);
     for (Form* form : LiveForms()) {
         if (form->Handle() != root || !::IsWindowVisible(root)) continue;
-        if (form->onKeyMessage && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && form->onKeyMessage(msg)) {
-            return true;
+        if (form->onKeyMessage && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+            bool handled = false;
+            {
+                // The key may run script code that unloads the form: it goes only at the end.
+                Form::HandlingScope scope(*form);
+                handled = form->onKeyMessage(msg);
+            }
+            if (handled || !::IsWindow(root)) return true;
         }
         return ::IsDialogMessageW(root, &msg) != FALSE;
     }

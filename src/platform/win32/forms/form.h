@@ -74,6 +74,19 @@ public:
     // Runs `destroy` once the outermost message handling of the form has returned. `destroy`
     // may delete the form; it is called with nothing of the form left on the stack to touch.
     void DestroyWhenIdle(std::function<void()> destroy);
+    // Counts as handling one of the form's messages while it lives, for work done for the form
+    // outside its window procedure (key preview, its controls' own procedures, drag and drop):
+    // a DestroyWhenIdle asked meanwhile waits for its end, and runs there as the last thing.
+    class HandlingScope {
+    public:
+        explicit HandlingScope(Form& form) : form_(form) { ++form_.handling_; }
+        ~HandlingScope() { form_.LeaveHandling(); }
+        HandlingScope(const HandlingScope&) = delete;
+        HandlingScope& operator=(const HandlingScope&) = delete;
+
+    private:
+        Form& form_;
+    };
 
     // Adds a control named `name` (its Tag); returns its window.
     HWND Add(const std::string& name, ControlKind kind, const TwipsRect& place, const std::string& text = {});
@@ -131,6 +144,8 @@ private:
     void PaintBar(const DRAWITEMSTRUCT& draw);
     int DefaultButtonId() const;
     void ChangeDpi(int dpi, const RECT& suggested);
+    // Ends one handling; the last one runs a pending DestroyWhenIdle (which may delete the form).
+    void LeaveHandling();
 
     std::string name_;
     // Declared before the window so that they outlive it and its controls.

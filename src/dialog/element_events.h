@@ -1,0 +1,35 @@
+// The rules of the element and window events: which label a platform event raises, in which
+// mode, what it stores for the script first, and the guards, filters and replacements around
+// it. The platform reports through DialogEventSink (dialog_events.h); these are the steps.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/dialog_access.h"
+
+namespace nudge {
+
+class Runtime;
+struct DialogWindow;
+
+// Whether a Tag carries the marker letter (0xFF followed by the letter).
+bool HasMarker(std::string_view tag, char letter);
+
+// The label of an element event: "Anzeige_Element_" or, for lists and combo boxes,
+// "Anzeige_Liste_", then the name and the suffix.
+std::string ElementEventLabel(DialogControlKind kind, std::string_view name, std::string_view suffix);
+
+// Every carriage return and line feed pair becomes "¶"; true when there was one.
+bool ReplaceLineBreaks(std::string& text);
+
+// A press in list `listIndex` (a member of the window's lists): single selection unless the
+// list carries marker M (only the entry just pressed stays selected and becomes the current
+// one), then the list's name becomes the last element name and "Anzeige_Liste_" + name is
+// raised. Ignored while a list press of the window runs (its own selection changes). While the
+// element-update flag is set the selection steps run and the label is not raised, which is how
+// a list command selects an entry.
+void ListPress(Runtime& rt, const std::shared_ptr<DialogWindow>& window, int listIndex);
+
+} // namespace nudge

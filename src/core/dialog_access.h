@@ -214,6 +214,25 @@ public:
     // Lists and combo boxes: replaces the text of entry `index` (assigning "ANZEIGE.ELEMENT" of
     // a list sets the text of its selected entry); nothing for an index without an entry.
     virtual void SetEntryText(DialogControlId control, int index, const std::string& text) = 0;
+
+    // --- List contents: filling, emptying and selecting entries of lists and combo boxes ---
+    // Every entry's text, in order (one call, for the sorted insertion).
+    virtual std::vector<std::string> Entries(DialogControlId control) = 0;
+    // Inserts the texts in order, the i-th at indexes[i] as the entries stand at that moment
+    // (an index below 0 or beyond the count appends it), without repainting in between: one
+    // call fills a list with thousands of entries. False when the platform refuses an entry
+    // (out of memory); the entries inserted before it stay.
+    virtual bool InsertEntries(DialogControlId control, const std::vector<std::string>& texts,
+                               const std::vector<int>& indexes) = 0;
+    virtual void ClearEntries(DialogControlId control) = 0;
+    // Nothing for an index without an entry.
+    virtual void RemoveEntry(DialogControlId control, int index) = 0;
+    // The current entry: a combo box's choice, a list's focused entry; -1 leaves a combo box
+    // without a choice and a list without a selected entry.
+    virtual void SetCurrentEntry(DialogControlId control, int index) = 0;
+    // Lists: one entry selected or not, and every entry deselected.
+    virtual void SetEntrySelected(DialogControlId control, int index, bool selected) = 0;
+    virtual void ClearSelection(DialogControlId control) = 0;
 };
 
 } // namespace nudge

@@ -10,6 +10,8 @@ class NameChain;
 void RegisterDialogCommands(CommandTable& table);
 void RegisterWindowCommand(CommandTable& table);
 void RegisterElementCommand(CommandTable& table);
+// Command 52: list and combo-box contents.
+void RegisterListCommand(CommandTable& table);
 // The read-only "ANZEIGE." names and the settable "ANZEIGE.ELEMENT" names.
 void RegisterDialogNames(NameChain& chain);
 

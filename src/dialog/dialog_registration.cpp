@@ -8,6 +8,7 @@ namespace nudge {
 void RegisterDialogCommands(CommandTable& table) {
     RegisterElementCommand(table);
     RegisterWindowCommand(table);
+    RegisterListCommand(table);
 }
 
 void RegisterDialogNames(NameChain& chain) {

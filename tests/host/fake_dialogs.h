@@ -76,6 +76,8 @@ public:
     };
 
     // --- What tests set ---
+    // Entries a list or combo box still takes; negative: no limit.
+    int entriesLeft = -1;
     bool refuseWindows = false;
     // Copies the platform still makes; negative: no limit.
     int copiesLeft = -1;
@@ -92,6 +94,7 @@ public:
     std::map<DialogControlId, Control> controls;
     std::vector<std::string> log;
     DialogEvents* sink = nullptr;
+    int insertCalls = 0;  // InsertEntries calls, each one platform call however many entries
     PictureInfo temp;
     int windowsMade = 0;
 
@@ -173,6 +176,17 @@ public:
     std::string EntryText(DialogControlId control, int index) override;
     bool EntrySelected(DialogControlId control, int index) override;
     void SetEntryText(DialogControlId control, int index, const std::string& text) override;
+
+    // List contents. A list's selectedEntry is its focused entry, which counts as selected
+    // only while some entry is selected (as the platform's list reports it).
+    std::vector<std::string> Entries(DialogControlId control) override;
+    bool InsertEntries(DialogControlId control, const std::vector<std::string>& texts,
+                       const std::vector<int>& indexes) override;
+    void ClearEntries(DialogControlId control) override;
+    void RemoveEntry(DialogControlId control, int index) override;
+    void SetCurrentEntry(DialogControlId control, int index) override;
+    void SetEntrySelected(DialogControlId control, int index, bool selected) override;
+    void ClearSelection(DialogControlId control) override;
 
     void ClearTempPic() override { temp = {}; }
     bool LoadDrawingToTemp(DialogWindowId window) override;

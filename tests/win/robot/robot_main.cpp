@@ -7,6 +7,9 @@
 //   robot type <title> #<id>|0 <text>       types text into an edit control (0: the first one)
 //   robot text <title> #<id>                prints the text of a control
 //   robot close <title>                     asks the window to close
+//   robot lists <title>                     prints each list's and combo box's entries, "|"
+//                                           between them, selected ones marked with "*"
+//   robot dropdown <title>                  clicks the first combo box, which opens its list
 //
 // Every command except "wait" first waits up to kFindMs for the window. Output is UTF-8 with
 // "\n" line ends, so a Linux terminal or script shows umlauts. Exit code: 0 success, 1 window or
@@ -59,7 +62,9 @@ int Usage() {
           "  robot press <title> <caption>|#<id>\n"
           "  robot type <title> #<id>|0 <text>\n"
           "  robot text <title> #<id>\n"
-          "  robot close <title>\n",
+          "  robot close <title>\n"
+          "  robot lists <title>\n"
+          "  robot dropdown <title>\n",
           stderr);
     return kUsage;
 }
@@ -110,6 +115,31 @@ int Run(const std::vector<std::string>& args) {
         auto lines = command == "texts" ? robot::StaticTexts(window)
                                         : robot::ButtonCaptions(window);
         for (const auto& line : lines) WriteUtf8Line(line);
+        return kOk;
+    }
+    if (command == "lists" || command == "dropdown") {
+        if (args.size() != 2) return Usage();
+        HWND window = Find(title);
+        if (!window) return kFailed;
+        const std::vector<HWND> combos = robot::ComboBoxes(window);
+        if (command == "dropdown") return !combos.empty() && robot::ClickControl(combos.front()) ? kOk : kFailed;
+        for (HWND list : robot::ListBoxes(window)) {
+            const std::vector<std::string> entries = robot::ListEntries(list);
+            std::vector<bool> selected(entries.size());
+            for (int i : robot::ListSelection(list)) selected[static_cast<size_t>(i)] = true;
+            std::string line;
+            for (size_t i = 0; i < entries.size(); ++i) line += (i ? "|" : "") + entries[i] + (selected[i] ? "*" : "");
+            WriteUtf8Line(line);
+        }
+        for (HWND combo : combos) {
+            const std::vector<std::string> entries = robot::ListEntries(combo);
+            const int choice = robot::ComboChoice(combo);
+            std::string line;
+            for (size_t i = 0; i < entries.size(); ++i) {
+                line += (i ? "|" : "") + entries[i] + (static_cast<int>(i) == choice ? "*" : "");
+            }
+            WriteUtf8Line(line);
+        }
         return kOk;
     }
     if (command == "press") {

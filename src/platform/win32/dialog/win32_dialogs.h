@@ -105,6 +105,15 @@ public:
     std::string EntryText(DialogControlId control, int index) override;
     bool EntrySelected(DialogControlId control, int index) override;
     void SetEntryText(DialogControlId control, int index, const std::string& text) override;
+    // List contents (win32_list_entries.cpp).
+    std::vector<std::string> Entries(DialogControlId control) override;
+    bool InsertEntries(DialogControlId control, const std::vector<std::string>& texts,
+                       const std::vector<int>& indexes) override;
+    void ClearEntries(DialogControlId control) override;
+    void RemoveEntry(DialogControlId control, int index) override;
+    void SetCurrentEntry(DialogControlId control, int index) override;
+    void SetEntrySelected(DialogControlId control, int index, bool selected) override;
+    void ClearSelection(DialogControlId control) override;
 
     void ClearTempPic() override { temp_.reset(); }
     bool LoadDrawingToTemp(DialogWindowId window) override;

@@ -84,14 +84,15 @@ TEST_F(ListEntriesTest, FillingLeavesAHiddenListHiddenAndAShownOneShown) {
     Texts texts;
     for (int i = 0; i < 500; ++i) texts.push_back("Eintrag " + std::to_string(i));
     ASSERT_TRUE(Insert(list, texts, appended));
-    // Painting is switched back on only for a shown list: that would have shown a hidden one.
+    // Filling does not show a hidden list.
     EXPECT_EQ(::GetWindowLongPtrW(H(list), GWL_STYLE) & WS_VISIBLE, 0);
     dialogs.Show(window);
     dialogs.SetVisible(list, true);
     ASSERT_TRUE(Insert(list, texts, appended));
     EXPECT_NE(::GetWindowLongPtrW(H(list), GWL_STYLE) & WS_VISIBLE, 0);
     EXPECT_EQ(dialogs.EntryCount(list), 1000);
-    // Painting is on again: the list draws its entries (a text row is not all background).
+    // Painting is on again after the fill: the list draws its entries (a text row is not all
+    // background). Left off, the list stays blank.
     ::UpdateWindow(H(list));
     HDC dc = ::GetDC(H(list));
     const COLORREF back = ::GetPixel(dc, 1, 1);

@@ -17,7 +17,8 @@ constexpr EntryMessages kComboMessages{CB_GETCOUNT, CB_INSERTSTRING, CB_DELETEST
 
 // Painting is off while it lives, for a control that is shown: a visible list repaints after
 // every insertion, which makes thousands of entries take a minute. A hidden control is left
-// alone, because turning painting back on marks a window visible.
+// alone: it does not paint anyway, and the default handling of WM_SETREDRAW TRUE sets
+// WS_VISIBLE (Wine's list box handles the message itself and does not).
 class RedrawPaused {
 public:
     explicit RedrawPaused(HWND window)

@@ -13,6 +13,7 @@
 # - copying a tree of 2000 small files and one of 200 MB with command 12 against `cp -r`
 #   (time_copy.sh).
 # - dialog windows: 500 elements made and changed, tiling, a large JPEG (time_dialogs.sh).
+# - lists: 10 000 entries by one command, appended and sorted; R on 5 000 files (time_lists.sh).
 #   time_scripts.sh NUDGE_EXE WORK_DIR [RUNS]
 set -euo pipefail
 nudge_exe="$1"; work="$2"; runs="${3:-7}"
@@ -73,3 +74,4 @@ printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { printf "sed -i
 if ! cmp -s "$work/einfuegen.txt" "$work/sed.txt"; then echo "insert_line.ngs and sed -i gave different files"; fi
 "$(dirname "$0")/time_copy.sh" "$nudge_exe" "$work" 3
 "$(dirname "$0")/time_dialogs.sh" "$nudge_exe" "$work/dialogs" 5
+"$(dirname "$0")/time_lists.sh" "$nudge_exe" "$work/lists" 5

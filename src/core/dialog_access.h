@@ -293,14 +293,30 @@ public:
     virtual int ShowPopupMenu(DialogWindowId window, const std::vector<MenuEntryLook>& entries) = 0;
 
     // --- Element and window events: what the event rules change on the controls ---
-    // Lists: the current entry (the one last pressed, or set; -1 none), its change, and the
-    // selection of single entries or of all of them.
+    // Lists and combo boxes: the current entry (a list's entry last pressed or set, a combo
+    // box's choice; -1 none). Set it and the selection with the list-contents calls below.
     virtual int CurrentEntry(DialogControlId control) = 0;
-    virtual void SetCurrentEntry(DialogControlId control, int index) = 0;
-    virtual void SelectEntry(DialogControlId control, int index, bool selected) = 0;
-    virtual void ClearSelection(DialogControlId control) = 0;
     // Text fields: selects `length` characters from `start` (fewer where the text is shorter).
     virtual void SelectText(DialogControlId control, int start, int length) = 0;
+
+    // --- List contents: filling, emptying and selecting entries of lists and combo boxes ---
+    // Every entry's text, in order (one call, for the sorted insertion).
+    virtual std::vector<std::string> Entries(DialogControlId control) = 0;
+    // Inserts the texts in order, the i-th at indexes[i] as the entries stand at that moment
+    // (an index below 0 or beyond the count appends it), without repainting in between: one
+    // call fills a list with thousands of entries. False when the platform refuses an entry
+    // (out of memory); the entries inserted before it stay.
+    virtual bool InsertEntries(DialogControlId control, const std::vector<std::string>& texts,
+                               const std::vector<int>& indexes) = 0;
+    virtual void ClearEntries(DialogControlId control) = 0;
+    // Nothing for an index without an entry.
+    virtual void RemoveEntry(DialogControlId control, int index) = 0;
+    // The current entry: a combo box's choice, a list's focused entry; -1 leaves a combo box
+    // without a choice and a list without a selected entry.
+    virtual void SetCurrentEntry(DialogControlId control, int index) = 0;
+    // Lists: one entry selected or not, and every entry deselected.
+    virtual void SetEntrySelected(DialogControlId control, int index, bool selected) = 0;
+    virtual void ClearSelection(DialogControlId control) = 0;
 };
 
 } // namespace nudge

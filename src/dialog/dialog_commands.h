@@ -12,6 +12,8 @@ void RegisterWindowCommand(CommandTable& table);
 void RegisterElementCommand(CommandTable& table);
 // Commands 50 (window menu bar) and 54 (context menu).
 void RegisterMenuCommands(CommandTable& table);
+// Command 52: list and combo-box contents.
+void RegisterListCommand(CommandTable& table);
 // The read-only "ANZEIGE." names and the settable "ANZEIGE.ELEMENT" names.
 void RegisterDialogNames(NameChain& chain);
 

@@ -9,6 +9,7 @@ void RegisterDialogCommands(CommandTable& table) {
     RegisterElementCommand(table);
     RegisterWindowCommand(table);
     RegisterMenuCommands(table);
+    RegisterListCommand(table);
 }
 
 void RegisterDialogNames(NameChain& chain) {

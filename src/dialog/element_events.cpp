@@ -7,6 +7,7 @@
 #include "core/wildcard.h"
 #include "dialog/dialog_events.h"
 #include "dialog/dialog_model.h"
+#include "dialog/list_press.h"
 #include "services/units.h"
 #include "vars/variables.h"
 
@@ -138,27 +139,6 @@ bool ReplaceLineBreaks(std::string& text) {
     return true;
 }
 
-void ListPress(Runtime& rt, const std::shared_ptr<DialogWindow>& window, int listIndex) {
-    if (window->inListPress) return;
-    ElementKind& lists = window->Kind(DialogControlKind::List);
-    if (listIndex < 0 || listIndex >= static_cast<int>(lists.members.size())) return;
-    const Element element = lists.members[static_cast<size_t>(listIndex)];
-    window->inListPress = true;
-    if (!HasMarker(element.tag, 'M')) {
-        DialogAccess& dialogs = rt.host.Dialogs();
-        const int pressed = dialogs.CurrentEntry(element.control);
-        dialogs.ClearSelection(element.control);
-        if (pressed >= 0) {
-            dialogs.SelectEntry(element.control, pressed, true);
-            dialogs.SetCurrentEntry(element.control, pressed);
-        }
-    }
-    window->inListPress = false;
-    const std::string name(NamePart(element.tag));
-    DialogsOf(rt).lastElementName = name;
-    RaiseEvent(rt, ElementEventLabel(DialogControlKind::List, name, ""), EventKind::Queued);
-}
-
 void DialogEventSink::ControlEvent(DialogControlId control, ControlNotice notice) {
     DialogState& state = DialogsOf(rt_);
     ElementRef element = FindElement(state, control);
@@ -176,7 +156,7 @@ void DialogEventSink::ControlEvent(DialogControlId control, ControlNotice notice
     const LabelRule rule = RuleOf(element.kind, notice);
     if (rule.suffix == nullptr) return;
     if (element.kind == DialogControlKind::List && notice == Notice::Press) {
-        ListPress(rt_, element.window, element.index);
+        ListPress(rt_, *element.window, element.index, rt_.host.Dialogs().CurrentEntry(control));
         return;
     }
     const std::string name = element.Name();

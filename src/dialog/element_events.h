@@ -24,12 +24,4 @@ std::string ElementEventLabel(DialogControlKind kind, std::string_view name, std
 // Every carriage return and line feed pair becomes "¶"; true when there was one.
 bool ReplaceLineBreaks(std::string& text);
 
-// A press in list `listIndex` (a member of the window's lists): single selection unless the
-// list carries marker M (only the entry just pressed stays selected and becomes the current
-// one), then the list's name becomes the last element name and "Anzeige_Liste_" + name is
-// raised. Ignored while a list press of the window runs (its own selection changes). While the
-// element-update flag is set the selection steps run and the label is not raised, which is how
-// a list command selects an entry.
-void ListPress(Runtime& rt, const std::shared_ptr<DialogWindow>& window, int listIndex);
-
 } // namespace nudge

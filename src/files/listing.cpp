@@ -11,20 +11,6 @@ bool StartsWithDot(const std::string& name) { return !name.empty() && name[0] ==
 
 } // namespace
 
-bool ListedUnderMask(uint32_t attributes, uint32_t mask) {
-    constexpr uint32_t kAskedFor = attr::kHidden | attr::kSystem | attr::kDirectory;
-    return (attributes & kAskedFor & ~mask) == 0;
-}
-
-std::vector<DirectoryEntry> ListMatchingEntries(FileSystem& files, const std::string& pattern, uint32_t mask) {
-    std::vector<DirectoryEntry> out;
-    files.ListEntries(pattern, [&](const DirectoryEntry& entry) {
-        if (ListedUnderMask(entry.attributes, mask)) out.push_back(entry);
-        return true;
-    });
-    return out;
-}
-
 std::vector<DirectoryEntry> ListCopyableFiles(FileSystem& files, const std::string& directory,
                                               const std::string& pattern, bool withHidden) {
     const std::string full = EnsureTrailingBackslash(directory) + (pattern.empty() ? std::string("*.*") : pattern);

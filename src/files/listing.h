@@ -1,6 +1,6 @@
 // Directory listings as the file commands see them. The platform lists every entry; the rules
 // of which entries a command gets (hidden, system, directories, names beginning with ".") live
-// here and nowhere else.
+// here and, for the plain mask, in services/entry_listing.h.
 #pragma once
 
 #include <cstdint>
@@ -8,25 +8,9 @@
 #include <vector>
 
 #include "core/file_system.h"
+#include "services/entry_listing.h"
 
 namespace nudge {
-
-// Attribute masks as scripts and the commands give them: an entry that is hidden, system or a
-// directory is listed only when the mask holds that bit; read-only and archive never matter.
-namespace listmask {
-inline constexpr uint32_t kFiles = 0;
-inline constexpr uint32_t kHidden = attr::kHidden;
-inline constexpr uint32_t kHiddenSystem = attr::kHidden | attr::kSystem;                            // 6
-inline constexpr uint32_t kEverything = attr::kHidden | attr::kSystem | attr::kDirectory;          // 22
-} // namespace listmask
-
-// True when an entry with `attributes` belongs in a listing asked for with `mask`.
-bool ListedUnderMask(uint32_t attributes, uint32_t mask);
-
-// Every entry matching `pattern` that `mask` admits, in the platform's order, "." and ".."
-// included when directories are asked for. The list is complete before it is returned, so
-// callers may change the directory while they walk it.
-std::vector<DirectoryEntry> ListMatchingEntries(FileSystem& files, const std::string& pattern, uint32_t mask);
 
 // The files of `directory` matching `pattern` (empty: all) for copying: normal, read-only and
 // archive files, hidden ones with `withHidden`, system files never, no names beginning with ".".

@@ -39,7 +39,7 @@ namespace {
 //                             42 Start-menu entry       43 Program Manager
 //   46 serial port                                      48 DDE client
 //   49 font dialog                                      51 picture output
-//   52 list contents          53 call a function
+//                             53 call a function
 //   56 taskbar icon
 // Each subsystem registers its handlers here (portable ones) or in the Win32 layer's
 // registration, and takes its codes off this list.

@@ -8,6 +8,7 @@
 #include "dialog/dialog_events.h"
 #include "dialog/dialog_model.h"
 #include "dialog/element_events.h"
+#include "dialog/list_press.h"
 #include "script_runner.h"
 #include "vars/variables.h"
 
@@ -184,13 +185,13 @@ TEST_F(ElementEventsTest, ListPressUnderTheUpdateFlagSelectsWithoutItsLabel) {
     d().C(list).entries[0].selected = true;
     d().SetCurrentEntry(list, 2);
     rt.values.elementUpdate = true;
-    ListPress(rt, DialogsOf(rt).current, 0);
+    ListPress(rt, *DialogsOf(rt).current, 0, d().CurrentEntry(list));
     rt.values.elementUpdate = false;
     EXPECT_FALSE(d().EntrySelected(list, 0));
     EXPECT_TRUE(d().EntrySelected(list, 2));
     EXPECT_TRUE(Printed().empty());
     // An index beyond the lists does nothing.
-    ListPress(rt, DialogsOf(rt).current, 5);
+    ListPress(rt, *DialogsOf(rt).current, 5, 0);
     EXPECT_TRUE(Printed().empty());
 }
 

@@ -253,6 +253,8 @@ DialogControlId FakeDialogs::CopyControl(DialogControlId from) {
     copy.isCancel = false;
     copy.checked = false;
     copy.checkBox = false;  // a copied button is a push button
+    copy.entries.clear();   // a new list or combo box starts empty
+    copy.selectedEntry = -1;
     copy.fronts = 0;
     const DialogControlId id = nextId_++;
     controls[id] = copy;
@@ -424,7 +426,13 @@ int FakeDialogs::EntryCount(DialogControlId control) {
 }
 int FakeDialogs::SelectedEntry(DialogControlId control) {
     Control* c = FindControl(control);
-    return c ? c->selectedEntry : -1;
+    if (!c) return -1;
+    if (c->kind == DialogControlKind::List) {
+        bool any = false;
+        for (const Control::Entry& e : c->entries) any = any || e.selected;
+        if (!any) return -1;
+    }
+    return c->selectedEntry;
 }
 std::string FakeDialogs::EntryText(DialogControlId control, int index) {
     Control* c = FindControl(control);
@@ -440,6 +448,74 @@ void FakeDialogs::SetEntryText(DialogControlId control, int index, const std::st
     Control* c = FindControl(control);
     if (!c || index < 0 || index >= static_cast<int>(c->entries.size())) return;
     c->entries[index].text = text;
+}
+
+std::vector<std::string> FakeDialogs::Entries(DialogControlId control) {
+    std::vector<std::string> out;
+    if (Control* c = FindControl(control)) {
+        for (const Control::Entry& e : c->entries) out.push_back(e.text);
+    }
+    return out;
+}
+
+bool FakeDialogs::InsertEntries(DialogControlId control, const std::vector<std::string>& texts,
+                                const std::vector<int>& indexes) {
+    Control* c = FindControl(control);
+    if (!c || texts.size() != indexes.size()) return false;
+    ++insertCalls;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (entriesLeft == 0) return false;
+        if (entriesLeft > 0) --entriesLeft;
+        const int count = static_cast<int>(c->entries.size());
+        const int at = indexes[i] < 0 || indexes[i] > count ? count : indexes[i];
+        c->entries.insert(c->entries.begin() + at, Control::Entry{texts[i], false});
+        if (c->selectedEntry >= at) ++c->selectedEntry;
+    }
+    return true;
+}
+
+void FakeDialogs::ClearEntries(DialogControlId control) {
+    if (Control* c = FindControl(control)) {
+        c->entries.clear();
+        c->selectedEntry = -1;
+    }
+}
+
+void FakeDialogs::RemoveEntry(DialogControlId control, int index) {
+    Control* c = FindControl(control);
+    if (!c || index < 0 || index >= static_cast<int>(c->entries.size())) return;
+    c->entries.erase(c->entries.begin() + index);
+    if (c->selectedEntry == index) {
+        c->selectedEntry = -1;
+    } else if (c->selectedEntry > index) {
+        --c->selectedEntry;
+    }
+}
+
+void FakeDialogs::SetCurrentEntry(DialogControlId control, int index) {
+    Control* c = FindControl(control);
+    if (!c || index >= static_cast<int>(c->entries.size())) return;
+    if (index < 0) {
+        c->selectedEntry = -1;
+        for (Control::Entry& e : c->entries) e.selected = false;
+        return;
+    }
+    c->selectedEntry = index;
+    if (c->kind == DialogControlKind::Combo) {
+        for (size_t i = 0; i < c->entries.size(); ++i) c->entries[i].selected = static_cast<int>(i) == index;
+    }
+}
+
+void FakeDialogs::SetEntrySelected(DialogControlId control, int index, bool selected) {
+    Control* c = FindControl(control);
+    if (!c || c->kind != DialogControlKind::List || index < 0 || index >= static_cast<int>(c->entries.size())) return;
+    c->entries[index].selected = selected;
+}
+
+void FakeDialogs::ClearSelection(DialogControlId control) {
+    Control* c = FindControl(control);
+    if (!c || c->kind != DialogControlKind::List) return;
+    for (Control::Entry& e : c->entries) e.selected = false;
 }
 
 bool FakeDialogs::LoadDrawingToTemp(DialogWindowId window) {
@@ -563,25 +639,7 @@ int FakeDialogs::ShowPopupMenu(DialogWindowId window, const std::vector<MenuEntr
 
 int FakeDialogs::CurrentEntry(DialogControlId control) {
     Control* c = FindControl(control);
-    return c ? c->currentEntry : -1;
-}
-void FakeDialogs::SetCurrentEntry(DialogControlId control, int index) {
-    Control* c = FindControl(control);
-    if (!c || index < -1 || index >= static_cast<int>(c->entries.size())) return;
-    c->currentEntry = index;
-    log.push_back("current " + std::to_string(index));
-}
-void FakeDialogs::SelectEntry(DialogControlId control, int index, bool selected) {
-    Control* c = FindControl(control);
-    if (!c || index < 0 || index >= static_cast<int>(c->entries.size())) return;
-    c->entries[static_cast<size_t>(index)].selected = selected;
-    log.push_back((selected ? "select " : "unselect ") + std::to_string(index));
-}
-void FakeDialogs::ClearSelection(DialogControlId control) {
-    Control* c = FindControl(control);
-    if (!c) return;
-    for (Control::Entry& entry : c->entries) entry.selected = false;
-    log.push_back("clear selection");
+    return c ? c->selectedEntry : -1;
 }
 void FakeDialogs::SelectText(DialogControlId control, int start, int length) {
     Control* c = FindControl(control);
@@ -594,7 +652,7 @@ void FakeDialogs::PressEntry(DialogControlId control, int index) {
     Control* c = FindControl(control);
     if (!c || index < 0 || index >= static_cast<int>(c->entries.size())) return;
     c->entries[static_cast<size_t>(index)].selected = !c->entries[static_cast<size_t>(index)].selected;
-    c->currentEntry = index;
+    c->selectedEntry = index;
     if (sink) sink->ControlEvent(control, DialogEvents::ControlNotice::Press);
 }
 

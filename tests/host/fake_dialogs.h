@@ -83,13 +83,14 @@ public:
         };
         std::vector<Entry> entries;
         int selectedEntry = -1;
-        // Element and window events: a list's current entry, a text field's selection.
-        int currentEntry = -1;
+        // A text field's selection (element events).
         int selectionStart = 0;
         int selectionLength = 0;
     };
 
     // --- What tests set ---
+    // Entries a list or combo box still takes; negative: no limit.
+    int entriesLeft = -1;
     bool refuseWindows = false;
     // Copies the platform still makes; negative: no limit.
     int copiesLeft = -1;
@@ -109,6 +110,7 @@ public:
     std::map<DialogControlId, Control> controls;
     std::vector<std::string> log;
     DialogEvents* sink = nullptr;
+    int insertCalls = 0;  // InsertEntries calls, each one platform call however many entries
     PictureInfo temp;
     int windowsMade = 0;
     // The context menus shown, in order.
@@ -205,13 +207,21 @@ public:
 
     // --- Element and window events ---
     int CurrentEntry(DialogControlId control) override;
-    void SetCurrentEntry(DialogControlId control, int index) override;
-    void SelectEntry(DialogControlId control, int index, bool selected) override;
-    void ClearSelection(DialogControlId control) override;
     void SelectText(DialogControlId control, int start, int length) override;
     // A user's press on list entry `index`: the list toggles its selection there (multiple
     // selection by single presses) and makes it current, then reports the press.
     void PressEntry(DialogControlId control, int index);
+
+    // List contents. A list's selectedEntry is its focused entry, which counts as selected
+    // only while some entry is selected (as the platform's list reports it).
+    std::vector<std::string> Entries(DialogControlId control) override;
+    bool InsertEntries(DialogControlId control, const std::vector<std::string>& texts,
+                       const std::vector<int>& indexes) override;
+    void ClearEntries(DialogControlId control) override;
+    void RemoveEntry(DialogControlId control, int index) override;
+    void SetCurrentEntry(DialogControlId control, int index) override;
+    void SetEntrySelected(DialogControlId control, int index, bool selected) override;
+    void ClearSelection(DialogControlId control) override;
 
     void ClearTempPic() override { temp = {}; }
     bool LoadDrawingToTemp(DialogWindowId window) override;

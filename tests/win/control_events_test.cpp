@@ -183,7 +183,7 @@ TEST_F(ControlEventsTest, RealClicksOnEachKindReportTheirPresses) {
     EXPECT_TRUE(dialogs.EntrySelected(list, 1));
     const int pressed = dialogs.CurrentEntry(list);
     dialogs.ClearSelection(list);
-    dialogs.SelectEntry(list, pressed, true);
+    dialogs.SetEntrySelected(list, pressed, true);
     dialogs.SetCurrentEntry(list, pressed);
     EXPECT_FALSE(dialogs.EntrySelected(list, 0));
     EXPECT_TRUE(dialogs.EntrySelected(list, 1));

@@ -340,4 +340,61 @@ bool ClickCloseBox(HWND window) {
     return false;
 }
 
+// --- Lists and combo boxes ----------------------------------------------------------------
+
+namespace {
+
+std::vector<HWND> VisibleOfClass(HWND window, const wchar_t* className) {
+    std::vector<HWND> out;
+    for (HWND child : Descendants(window)) {
+        if (HasClass(child, className) && IsWindowVisible(child)) out.push_back(child);
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<HWND> ListBoxes(HWND window) { return VisibleOfClass(window, L"ListBox"); }
+std::vector<HWND> ComboBoxes(HWND window) { return VisibleOfClass(window, L"ComboBox"); }
+
+std::vector<std::string> ListEntries(HWND control) {
+    const bool list = HasClass(control, L"ListBox");
+    std::vector<std::string> out;
+    DWORD_PTR count = 0;
+    if (!SendTimed(control, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0, &count)) return out;
+    if (static_cast<LRESULT>(count) <= 0) return out;
+    for (DWORD_PTR i = 0; i < count; ++i) {
+        DWORD_PTR length = 0;
+        if (!SendTimed(control, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, i, 0, &length)) return {};
+        std::wstring buffer(static_cast<size_t>(length) + 1, L'\0');
+        DWORD_PTR copied = 0;
+        if (!SendTimed(control, list ? LB_GETTEXT : CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer.data()),
+                       &copied)) {
+            return {};
+        }
+        buffer.resize(std::min<size_t>(copied, length));
+        out.push_back(Narrow(buffer));
+    }
+    return out;
+}
+
+std::vector<int> ListSelection(HWND list) {
+    std::vector<int> out;
+    DWORD_PTR count = 0;
+    if (!SendTimed(list, LB_GETCOUNT, 0, 0, &count) || static_cast<LRESULT>(count) <= 0) return out;
+    for (DWORD_PTR i = 0; i < count; ++i) {
+        DWORD_PTR selected = 0;
+        if (SendTimed(list, LB_GETSEL, i, 0, &selected) && static_cast<LRESULT>(selected) > 0) {
+            out.push_back(static_cast<int>(i));
+        }
+    }
+    return out;
+}
+
+int ComboChoice(HWND combo) {
+    DWORD_PTR choice = 0;
+    if (!SendTimed(combo, CB_GETCURSEL, 0, 0, &choice)) return -1;
+    return static_cast<int>(static_cast<LRESULT>(choice));
+}
+
 } // namespace nudge::robot

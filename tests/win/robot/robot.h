@@ -83,4 +83,15 @@ bool ClickCloseBox(HWND window);
 // `caption` without "&" accelerator marks; "&&" stands for a literal "&".
 std::string StripAccelerators(const std::string& caption);
 
+// --- Lists and combo boxes, read from outside (LB_GETTEXT, LB_GETSEL, CB_GETLBTEXT) ---
+// The visible "ListBox" (or "ComboBox") descendants of `window`, in z-order.
+std::vector<HWND> ListBoxes(HWND window);
+std::vector<HWND> ComboBoxes(HWND window);
+// The entries of a list box or combo box; empty when it does not answer.
+std::vector<std::string> ListEntries(HWND control);
+// The indexes (from 0) of a list box's selected entries.
+std::vector<int> ListSelection(HWND list);
+// A combo box's chosen entry, -1 for none.
+int ComboChoice(HWND combo);
+
 } // namespace nudge::robot

@@ -9,6 +9,9 @@
 //   robot close <title>                     asks the window to close
 //   robot keys <title> <vk>...              presses keys (decimal virtual-key codes) through
 //                                           the input queue, 150 ms apart (18 Alt, 40 Down)
+//   robot lists <title>                     prints each list's and combo box's entries, "|"
+//                                           between them, selected ones marked with "*"
+//   robot dropdown <title>                  clicks the first combo box, which opens its list
 //
 // Every command except "wait" first waits up to kFindMs for the window. Output is UTF-8 with
 // "\n" line ends, so a Linux terminal or script shows umlauts. Exit code: 0 success, 1 window or
@@ -62,7 +65,9 @@ int Usage() {
           "  robot type <title> #<id>|0 <text>\n"
           "  robot text <title> #<id>\n"
           "  robot close <title>\n"
-          "  robot keys <title> <vk>...\n",
+          "  robot keys <title> <vk>...\n"
+          "  robot lists <title>\n"
+          "  robot dropdown <title>\n",
           stderr);
     return kUsage;
 }
@@ -113,6 +118,31 @@ int Run(const std::vector<std::string>& args) {
         auto lines = command == "texts" ? robot::StaticTexts(window)
                                         : robot::ButtonCaptions(window);
         for (const auto& line : lines) WriteUtf8Line(line);
+        return kOk;
+    }
+    if (command == "lists" || command == "dropdown") {
+        if (args.size() != 2) return Usage();
+        HWND window = Find(title);
+        if (!window) return kFailed;
+        const std::vector<HWND> combos = robot::ComboBoxes(window);
+        if (command == "dropdown") return !combos.empty() && robot::ClickControl(combos.front()) ? kOk : kFailed;
+        for (HWND list : robot::ListBoxes(window)) {
+            const std::vector<std::string> entries = robot::ListEntries(list);
+            std::vector<bool> selected(entries.size());
+            for (int i : robot::ListSelection(list)) selected[static_cast<size_t>(i)] = true;
+            std::string line;
+            for (size_t i = 0; i < entries.size(); ++i) line += (i ? "|" : "") + entries[i] + (selected[i] ? "*" : "");
+            WriteUtf8Line(line);
+        }
+        for (HWND combo : combos) {
+            const std::vector<std::string> entries = robot::ListEntries(combo);
+            const int choice = robot::ComboChoice(combo);
+            std::string line;
+            for (size_t i = 0; i < entries.size(); ++i) {
+                line += (i ? "|" : "") + entries[i] + (static_cast<int>(i) == choice ? "*" : "");
+            }
+            WriteUtf8Line(line);
+        }
         return kOk;
     }
     if (command == "press") {

@@ -105,6 +105,15 @@ public:
     std::string EntryText(DialogControlId control, int index) override;
     bool EntrySelected(DialogControlId control, int index) override;
     void SetEntryText(DialogControlId control, int index, const std::string& text) override;
+    // List contents (win32_list_entries.cpp).
+    std::vector<std::string> Entries(DialogControlId control) override;
+    bool InsertEntries(DialogControlId control, const std::vector<std::string>& texts,
+                       const std::vector<int>& indexes) override;
+    void ClearEntries(DialogControlId control) override;
+    void RemoveEntry(DialogControlId control, int index) override;
+    void SetCurrentEntry(DialogControlId control, int index) override;
+    void SetEntrySelected(DialogControlId control, int index, bool selected) override;
+    void ClearSelection(DialogControlId control) override;
 
     // Menus (win32_dialogs_menus.cpp).
     void ShowMenuBar(DialogWindowId window) override;
@@ -116,9 +125,6 @@ public:
 
     // --- Element and window events (win32_dialogs_events.cpp) ---
     int CurrentEntry(DialogControlId control) override;
-    void SetCurrentEntry(DialogControlId control, int index) override;
-    void SelectEntry(DialogControlId control, int index, bool selected) override;
-    void ClearSelection(DialogControlId control) override;
     void SelectText(DialogControlId control, int start, int length) override;
 
     void ClearTempPic() override { temp_.reset(); }

@@ -1,5 +1,5 @@
-// What the element and window events change on the controls: the current entry and the
-// selection of lists, the selection of text fields.
+// What the element and window events read and change on the controls: the current entry of
+// lists and combo boxes, the selection of text fields.
 #include "platform/win32/dialog/win32_dialogs.h"
 
 namespace nudge::win32::dialog {
@@ -16,29 +16,6 @@ int Win32Dialogs::CurrentEntry(DialogControlId id) {
     if (::SendMessageW(window, LB_GETCOUNT, 0, 0) <= 0) return -1;
     const LRESULT caret = ::SendMessageW(window, LB_GETCARETINDEX, 0, 0);
     return caret < 0 ? -1 : static_cast<int>(caret);
-}
-
-void Win32Dialogs::SetCurrentEntry(DialogControlId id, int index) {
-    const ControlEntry found = LookUpControl(id);
-    if (found.control == nullptr || index < 0) return;
-    if (found.control->kind == DialogControlKind::List) {
-        ::SendMessageW(found.control->window, LB_SETCARETINDEX, static_cast<WPARAM>(index), FALSE);
-    } else if (found.control->kind == DialogControlKind::Combo) {
-        ::SendMessageW(found.control->window, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    }
-}
-
-void Win32Dialogs::SelectEntry(DialogControlId id, int index, bool selected) {
-    const ControlEntry found = LookUpControl(id);
-    if (found.control == nullptr || found.control->kind != DialogControlKind::List || index < 0) return;
-    ::SendMessageW(found.control->window, LB_SETSEL, selected ? TRUE : FALSE, index);
-}
-
-void Win32Dialogs::ClearSelection(DialogControlId id) {
-    const ControlEntry found = LookUpControl(id);
-    if (found.control == nullptr || found.control->kind != DialogControlKind::List) return;
-    // Every entry at once (-1); a range message would stop at entry 65 535.
-    ::SendMessageW(found.control->window, LB_SETSEL, FALSE, -1);
 }
 
 void Win32Dialogs::SelectText(DialogControlId id, int start, int length) {

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Times list contents (command 52) under Wine (called by time_scripts.sh inside the Wine
+# environment), each against a script that makes the same shown window with an empty list:
+# - one command adding 10 000 entries to a shown list, appended and sorted (S, the entries in
+#   descending order, so that every one goes in at the front);
+# - R on a folder of 5 000 files.
+#   time_lists.sh NUDGE_EXE WORK_DIR [RUNS]
+set -euo pipefail
+nudge_exe="$1"; work="$2"; runs="${3:-5}"
+mkdir -p "$work"
+winpath() { printf 'Z:%s' "$(realpath "$1" | tr '/' '\\')"; }
+
+median_ms() {
+  local script="$1" times=() t0 t1
+  for _ in $(seq "$runs"); do
+    t0=$(date +%s%N)
+    /usr/lib/wine/wine64 "$nudge_exe" "$(winpath "$script")"
+    t1=$(date +%s%N)
+    times+=($(( (t1 - t0) / 1000000 )))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
+}
+
+report() {  # name, script, baseline script
+  local t base
+  t=$(median_ms "$2"); base=$(median_ms "$3")
+  awk -v n="$1" -v t="$t" -v b="$base" \
+    'BEGIN { printf "%-30s %6d ms, baseline %6d ms: %6d ms\n", n, t, b, t - b }'
+}
+
+# The window is shown first, so the list is filled while it is visible.
+window="39\tListen|W'120'H'100'C\r\n"
+printf "${window}52\t|I'l'W'100'H'80'\r\n" > "$work/empty_list.ngs"
+# 10 000 entries "Eintrag 9999" down to "Eintrag 0000", joined by the line-break character.
+entries=$(seq -f 'Eintrag %04g' 9999 -1 0 | tr '\n' '\266' | sed 's/\xb6$//')
+printf "${window}52\t%s|I'l'W'100'H'80'\r\n" "$entries" > "$work/append10000.ngs"
+printf "${window}52\t%s|SI'l'W'100'H'80'\r\n" "$entries" > "$work/sorted10000.ngs"
+report "52: 10 000 entries appended" "$work/append10000.ngs" "$work/empty_list.ngs"
+report "52: 10 000 entries sorted (S)" "$work/sorted10000.ngs" "$work/empty_list.ngs"
+
+if [ ! -f "$work/dateien/f4999.txt" ]; then
+  mkdir -p "$work/dateien"
+  (cd "$work/dateien" && seq -f 'f%g.txt' 0 4999 | xargs touch)
+fi
+printf "${window}52\t%s\\\\*.txt|RI'l'W'100'H'80'\r\n" "$(winpath "$work/dateien")" > "$work/files5000.ngs"
+report "52: R on 5 000 files" "$work/files5000.ngs" "$work/empty_list.ngs"

@@ -634,6 +634,7 @@ int FakeDialogs::ShowPopupMenu(DialogWindowId window, const std::vector<MenuEntr
     popups.push_back(entries);
     log.push_back("popup " + std::to_string(window));
     return onPopup ? onPopup(window, entries) : 0;
+}
 
 // --- Element and window events ---------------------------------------------------------------
 

@@ -134,7 +134,12 @@ TEST(EventsE2E, KeysFocusAndTheFiltersOfTextFields) {
     // Into «feld» by a click, on to «zahl» by Tab: the field loses the focus before the next
     // one gets it.
     ASSERT_TRUE(robot::ClickControl(feld));
-    ASSERT_TRUE(Eventually([&] { return Contains(nudge.Labels(), "Anzeige_Element_feld_Aktiviert"); }));
+    auto joined = [&] {
+        std::string all;
+        for (const std::string& label : nudge.Labels()) all += label + " / ";
+        return all;
+    };
+    ASSERT_TRUE(Eventually([&] { return Contains(nudge.Labels(), "Anzeige_Element_feld_Aktiviert"); })) << joined();
     ASSERT_TRUE(robot::SendKey(VK_TAB));
     ASSERT_TRUE(Eventually([&] { return Contains(nudge.Labels(), "Anzeige_Element_zahl_Aktiviert"); }));
     Texts labels = nudge.Labels();
@@ -181,11 +186,9 @@ TEST(EventsE2E, PressesDoublePressesMouseMovesAndALostFocusHandlerThatKeepsTheFo
                                      "39\tMaus|W'120'H'90'\n"
                                      "31\tE\n"
                                      "19\tAnzeige_Klick\n"
+                                     "19\tK [ANZEIGE.MAUSX]|[ANZEIGE.MAUSKNOPF]\n"
                                      "45\n"
                                      "19\tAnzeige_DoppelKlick\n"
-                                     "45\n"
-                                     "19\tAnzeige_Mausbewegung\n"
-                                     "19\tM [ANZEIGE.MAUSX]\n"
                                      "45\n"
                                      "19\tAnzeige_Element_bez\n"
                                      "45\n"
@@ -226,19 +229,22 @@ TEST(EventsE2E, PressesDoublePressesMouseMovesAndALostFocusHandlerThatKeepsTheFo
     EXPECT_EQ(only({"Anzeige_Klick", "Anzeige_DoppelKlick"}),
               (Texts{"Anzeige_Klick", "Anzeige_Klick", "Anzeige_DoppelKlick"}));
 
-    // Mouse moves run their label with the place in millimetres.
-    POINT at{250, 100};
-    ::ClientToScreen(window, &at);
-    for (int i = 0; i < 5; ++i) {
-        ::SetCursorPos(at.x + 10 * i, at.y);
-        ::Sleep(60);
+    // The mouse's place, stored by its moves over the surface, in millimetres; the left button.
+    const double mm = [] {
+        HDC dc = ::GetDC(nullptr);
+        const double pixels = ::GetDeviceCaps(dc, LOGPIXELSX) / 25.4;
+        ::ReleaseDC(nullptr, dc);
+        return pixels;
+    }();
+    std::string place;
+    for (const std::string& label : nudge.Labels()) {
+        if (label.rfind("K ", 0) == 0) place = label.substr(2);
     }
-    EXPECT_TRUE(Eventually([&] {
-        for (const std::string& label : nudge.Labels()) {
-            if (label.rfind("M ", 0) == 0 && label.size() > 2) return true;
-        }
-        return false;
-    }));
+    ASSERT_FALSE(place.empty());
+    std::string x = place.substr(0, place.find('|'));
+    std::replace(x.begin(), x.end(), ',', '.');
+    EXPECT_NEAR(std::stod(x), 300 / mm, 1.0) << place;
+    EXPECT_EQ(place.substr(place.find('|')), "|1");
 
     // A label: press, then double press.
     ::Sleep(700);

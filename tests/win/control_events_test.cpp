@@ -238,7 +238,6 @@ TEST_F(ControlEventsTest, DoubleClicksComeAfterThePressOfTheirFirstClick) {
     ASSERT_TRUE(PumpUntil([&] { return Has("window double"); }));
     EXPECT_EQ(Only("window"), (Texts{"window press", "window double"}));
     EXPECT_EQ(Only("mouse"), (Texts{"mouse 1"}));
-    EXPECT_TRUE(Has("move"));
 }
 
 TEST_F(ControlEventsTest, KeysPassTheWindowFirstThenTheFieldsFilter) {

@@ -1,5 +1,5 @@
 // A small drag-and-drop source for the end-to-end tests of dropped files: drags data onto the
-// screen point it is given and drops it there after about a second, the way a user drags a
+// screen point it is given and drops it there after about two seconds, the way a user drags a
 // file from the Explorer.
 //
 //   drop_source X Y file PATH      one file name (CF_HDROP)
@@ -114,7 +114,7 @@ private:
     Global data_;
 };
 
-// Drops after about a second of dragging, whatever the mouse buttons do.
+// Drops after about two seconds of dragging, whatever the mouse buttons do.
 class DropSource final : public IDropSource {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
@@ -140,7 +140,7 @@ public:
 
 private:
     ULONG references_ = 1;
-    ULONGLONG dropAt_ = ::GetTickCount64() + 1000;
+    ULONGLONG dropAt_ = ::GetTickCount64() + 2000;
 };
 
 } // namespace

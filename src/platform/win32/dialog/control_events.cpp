@@ -27,6 +27,7 @@ struct EditHook {
     DialogWindow* window;  // the window the field belongs to; it outlives the field's window
     DialogControlId control;
     WNDPROC original;
+    bool afterDoubleClick = false;  // the release of a double click's second click is no press
 };
 
 constexpr wchar_t kHookProperty[] = L"nudge.events";
@@ -58,9 +59,13 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK: {
+        const bool press = message == WM_LBUTTONUP && !hook->afterDoubleClick;
+        hook->afterDoubleClick = message == WM_LBUTTONDBLCLK;
         // The field finishes its own handling of the click first (caret, selection, capture).
         const LRESULT result = ::CallWindowProcW(original, edit, message, wParam, lParam);
-        Report(window, control, message == WM_LBUTTONUP ? Notice::Press : Notice::DoublePress);
+        if (press || message == WM_LBUTTONDBLCLK) {
+            Report(window, control, press ? Notice::Press : Notice::DoublePress);
+        }
         return result;
     }
     case WM_DESTROY:
@@ -181,8 +186,8 @@ std::optional<DialogEvents::ControlNotice> NoticeOf(DialogControlKind kind, WORD
     switch (kind) {
     case DialogControlKind::Button:
     case DialogControlKind::Option:
-        // Double clicks on buttons come as two clicks (BN_DBLCLK is left out).
-        if (code == BN_CLICKED) return Notice::Press;
+        // The second click of a double click comes as BN_DBLCLK alone: a press of its own.
+        if (code == BN_CLICKED || code == BN_DBLCLK) return Notice::Press;
         if (code == BN_SETFOCUS) return Notice::GotFocus;
         if (code == BN_KILLFOCUS) return Notice::LostFocus;
         return std::nullopt;

@@ -22,7 +22,9 @@ ControlTemplate TemplateOf(DialogControlKind kind) {
         // window, which the window keeps itself.
         return {L"BUTTON", kChild | WS_TABSTOP | BS_RADIOBUTTON | BS_NOTIFY, 0, Mm(0, 0, 23.55, 8.73), "Option1"};
     case DialogControlKind::TextField:
-        return {L"EDIT", kChild | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_LEFT, WS_EX_CLIENTEDGE,
+        // ES_WANTRETURN: Enter reaches the field as a line break, which the key filter drops
+        // from fields without marker M.
+        return {L"EDIT", kChild | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_LEFT | ES_WANTRETURN, WS_EX_CLIENTEDGE,
                 Mm(0, 0, 23.55, 5.12), ""};
     case DialogControlKind::Label:
         // SS_NOTIFY so that the label reports clicks, as labels of the script do.

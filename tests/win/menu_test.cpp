@@ -62,6 +62,15 @@ struct MenuSink : DialogEvents {
     void Activated(DialogWindowId) override {}
     void Resized(DialogWindowId) override {}
     void CloseRequested(DialogWindowId) override {}
+    void ControlEvent(DialogControlId, ControlNotice) override {}
+    void WindowPress(DialogWindowId, bool) override {}
+    void MouseDown(DialogWindowId, int) override {}
+    void MouseMoved(DialogWindowId, double, double) override {}
+    void KeyDown(DialogWindowId, int, int) override {}
+    void KeyTyped(DialogWindowId, unsigned char) override {}
+    void KeyUp(DialogWindowId) override {}
+    CharVerdict FilterChar(DialogControlId, unsigned char) override { return CharVerdict::Keep; }
+    bool FileOver(DialogControlId, const std::string&, bool) override { return false; }
     void MenuChosen(DialogWindowId window, int entry) override {
         chosen.push_back(entry);
         if (!unloadOnChoice) return;

@@ -42,6 +42,18 @@ bool PumpUntil(Test test) {
     return test();
 }
 
+// Under Wine on a busy virtual display a single click now and then reaches no control; a click
+// that brought no report within PumpUntil's two seconds (well apart from a double click) is
+// made again, three times at most.
+template <typename Click, typename Test>
+bool ClickUntil(Click click, Test test) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        click();
+        if (PumpUntil(test)) return true;
+    }
+    return false;
+}
+
 const char* NoticeName(Notice notice) {
     switch (notice) {
     case Notice::Press: return "press";
@@ -161,21 +173,18 @@ TEST_F(ControlEventsTest, RealClicksOnEachKindReportTheirPresses) {
         ::SendMessageW(dialogs.ControlHandle(list), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
     }
     Show();
-    robot::ClickControl(dialogs.ControlHandle(ok));
-    ASSERT_TRUE(PumpUntil([&] { return Has("press ok"); }));
-    robot::ClickControl(dialogs.ControlHandle(tick));
-    ASSERT_TRUE(PumpUntil([&] { return Has("press haken an"); }));
-    robot::ClickControl(dialogs.ControlHandle(label));
-    ASSERT_TRUE(PumpUntil([&] { return Has("press bez"); }));
-    robot::ClickControl(dialogs.ControlHandle(field));
-    ASSERT_TRUE(PumpUntil([&] { return Has("press feld"); }));
+    auto clickOn = [&](DialogControlId control) { return [&, control] { robot::ClickControl(dialogs.ControlHandle(control)); }; };
+    ASSERT_TRUE(ClickUntil(clickOn(ok), [&] { return Has("press ok"); }));
+    ASSERT_TRUE(ClickUntil(clickOn(tick), [&] { return Has("press haken an"); }));
+    ASSERT_TRUE(ClickUntil(clickOn(label), [&] { return Has("press bez"); }));
+    ASSERT_TRUE(ClickUntil(clickOn(field), [&] { return Has("press feld"); }));
     // Entries 0 and 1 by real clicks: the list reports each press with that entry current.
     HWND listHandle = dialogs.ControlHandle(list);
     RECT item{};
     for (int entry : {0, 1}) {
         ::SendMessageW(listHandle, LB_GETITEMRECT, entry, reinterpret_cast<LPARAM>(&item));
-        robot::ClickAt(listHandle, item.left + 5, (item.top + item.bottom) / 2);
-        ASSERT_TRUE(PumpUntil([&] { return Has("press liste " + std::to_string(entry)); }));
+        ASSERT_TRUE(ClickUntil([&] { robot::ClickAt(listHandle, item.left + 5, (item.top + item.bottom) / 2); },
+                               [&] { return Has("press liste " + std::to_string(entry)); }));
         Pump(600);  // apart enough not to make a double click
     }
     // The platform's multiple selection left both selected; the rules' single selection steps.

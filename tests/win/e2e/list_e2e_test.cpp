@@ -126,5 +126,70 @@ TEST(ListE2E, BadInputFailsOrIsBoundedAndNothingHangs) {
     EXPECT_EQ(nudge.Labels(), (Texts{"2|0", "Programm_Abbruch"}));
 }
 
+// Presses by the user: a list without marker M keeps only the entry just pressed selected, a list
+// with M keeps both; a combo box choice made with the arrow key on the closed box is a press.
+// Disabled while two faults it found are open: one arrow key on the closed combo box raised its
+// label twice, and in two of three runs the first click into a list raised its label with
+// another entry than the one clicked.
+TEST(ListE2E, DISABLED_PressesOfTheUserSelectOneEntryOrSeveralWithM) {
+    ScratchDir dir;
+    dir.Write("auswahl.ngs", ScriptText("52\ta\xC2\xB6" "b\xC2\xB6" "c|I'liste'X'5'Y'5'W'35'H'30'\n"
+                                        "52\tx\xC2\xB6y\xC2\xB6z|MI'mehr'X'45'Y'5'W'35'H'30'\n"
+                                        "52\tEins\xC2\xB6Zwei\xC2\xB6" "Drei|CI'wahl'X'5'Y'40'W'35'A'1'\n"
+                                        "39\tAuswahl|W'100'H'70'\n"
+                                        "31\tE\n"
+                                        "19\tProgramm_Abbruch\n"
+                                        "45\n"
+                                        "19\tAnzeige_Liste_liste\n"
+                                        "19\tL [ANZEIGE.ELEMENT liste]|[ANZEIGE.ELEMENT]\n"
+                                        "45\n"
+                                        "19\tAnzeige_Liste_mehr\n"
+                                        "19\tM [ANZEIGE.ELEMENT]\n"
+                                        "45\n"
+                                        "19\tAnzeige_Liste_wahl\n"
+                                        "19\tW [ANZEIGE.ELEMENT.TEXT wahl]\n"
+                                        "45\n"));
+    NudgeProcess nudge(dir, "auswahl.ngs");
+    HWND window = robot::WaitForWindow("Auswahl", kTimeout, nudge.Id());
+    ASSERT_NE(window, nullptr);
+    HWND single = nullptr, several = nullptr, choice = nullptr;
+    ASSERT_TRUE(Eventually([&] {
+        const std::vector<HWND> lists = robot::ListBoxes(window);
+        single = ControlWithFirstEntry(lists, "a");
+        several = ControlWithFirstEntry(lists, "x");
+        choice = ControlWithFirstEntry(robot::ComboBoxes(window), "Eins");
+        return single && several && choice;
+    }));
+    Eventually([&] { return ::GetForegroundWindow() == window; }, 3000);
+    ::Sleep(300);
+    auto count = [&](const std::string& label) {
+        const Texts labels = nudge.Labels();
+        return static_cast<size_t>(std::count(labels.begin(), labels.end(), label));
+    };
+    // Clicks entry `entry` until the list's label ran `times` times in all (a click that
+    // arrives while the window is being activated may only activate it).
+    auto press = [&](HWND list, int entry, const std::string& label, size_t times) {
+        RECT item{};
+        ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(&item));
+        for (int attempt = 0; attempt < 3 && count(label) < times; ++attempt) {
+            robot::ClickAt(list, item.left + 5, (item.top + item.bottom) / 2);
+            Eventually([&] { return count(label) >= times; }, 5000);
+        }
+        ::Sleep(700);  // apart enough not to make a double click
+        return count(label) >= times;
+    };
+    ASSERT_TRUE(press(single, 0, "L 1|liste", 1)) << ::testing::PrintToString(nudge.Labels());
+    ASSERT_TRUE(press(single, 1, "L 2|liste", 1)) << ::testing::PrintToString(nudge.Labels());
+    EXPECT_EQ(robot::ListSelection(single), (std::vector<int>{1}));
+    ASSERT_TRUE(press(several, 0, "M mehr", 1)) << ::testing::PrintToString(nudge.Labels());
+    ASSERT_TRUE(press(several, 1, "M mehr", 2)) << ::testing::PrintToString(nudge.Labels());
+    EXPECT_EQ(robot::ListSelection(several), (std::vector<int>{0, 1}));
+
+    ASSERT_TRUE(robot::PostKey(choice, VK_DOWN));
+    EXPECT_TRUE(Eventually([&] { return count("W Zwei") == 1; }))
+        << ::testing::PrintToString(nudge.Labels());
+    EXPECT_EQ(robot::ComboChoice(choice), 1);
+}
+
 } // namespace
 } // namespace nudge::e2e

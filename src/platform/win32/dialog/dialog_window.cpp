@@ -444,6 +444,16 @@ bool DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
             ::PostMessageW(window, kFocusNotice, static_cast<WPARAM>(control->id), static_cast<LPARAM>(*notice));
             return true;
         }
+        if (control->kind == DialogControlKind::List && *notice == DialogEvents::ControlNotice::Press &&
+            (::GetKeyState(VK_LBUTTON) & 0x8000) != 0) {
+            // A press by the mouse: the entry under the pointer is the one pressed, whether or
+            // not the list's caret has followed it yet.
+            const DWORD at = ::GetMessagePos();
+            POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+            ::ScreenToClient(control->window, &point);
+            const LRESULT hit = ::SendMessageW(control->window, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+            if (HIWORD(hit) == 0) ::SendMessageW(control->window, LB_SETCARETINDEX, LOWORD(hit), FALSE);
+        }
         if (DialogEvents* events = Events()) events->ControlEvent(control->id, *notice);
         return true;
     }

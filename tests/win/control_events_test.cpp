@@ -222,23 +222,25 @@ TEST_F(ControlEventsTest, DoubleClicksComeAfterThePressOfTheirFirstClick) {
         log.events.clear();
         robot::ClickControl(dialogs.ControlHandle(control));
         robot::ClickControl(dialogs.ControlHandle(control));
-        const bool ok2 = PumpUntil([&] { return Only("press").size() + Only("double").size() >= 2; });
-        EXPECT_TRUE(ok2) << name;
-        Pump(100);
-        const Texts presses = [&] {
+        // Only this control's reports: a click on the control before can arrive late under Wine.
+        auto pressesOfThis = [&] {
             Texts out;
             for (const std::string& e : log.events) {
-                if (e.rfind("press", 0) == 0 || e.rfind("double", 0) == 0) out.push_back(e);
+                if ((e == "press " + name) || (e == "double " + name)) out.push_back(e);
             }
             return out;
-        }();
+        };
+        const bool ok2 = PumpUntil([&] { return pressesOfThis().size() >= 2; });
+        EXPECT_TRUE(ok2) << name << ::testing::PrintToString(log.events);
+        Pump(100);
+        const Texts presses = pressesOfThis();
         if (control == ok) {
             // A button has no double press: both clicks are presses.
             EXPECT_EQ(presses, (Texts{"press ok", "press ok"}));
         } else {
             EXPECT_EQ(presses, (Texts{"press " + name, "double " + name})) << name;
         }
-        Pump(600);
+        Pump(1000);  // the next control's clicks apart from these, and late reports in
     }
     // The window's own surface, away from the controls.
     log.events.clear();

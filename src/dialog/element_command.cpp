@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/dialog_model.h"
+#include "dialog/element_placement.h"
 #include "dialog/pictures.h"
 #include "services/units.h"
 #include "vars/evaluate.h"
@@ -16,11 +17,10 @@ namespace nudge {
 namespace {
 
 // The options as read; lengths in millimetres. Of a repeated letter the last one counts.
-struct ElementOptions {
+struct ElementOptions : MmPlacement {
     std::string name;
     bool label = false, textField = false, image = false, option = false;
     bool checkBox = false;  // K
-    std::optional<double> x, y, width, height;
     bool centre = false, disabled = false, invisible = false;
     bool colourOption = false;  // P, which also makes an option button
     uint32_t colour = 0;
@@ -91,16 +91,11 @@ Flow ElementCommand(CommandContext& ctx) {
     std::string text = ctx.text;
     const std::string options = TakeOptions(text);
 
-    // The client area in millimetres, for negative places and sizes; reading it loads the window.
-    auto client = [&rt, &dialogs] {
-        const TwipsBox box = dialogs.ClientBox(CurrentLoadedWindow(rt)->id);
-        return TwipsBox{0, 0, box.width / kTwipsPerMillimetre, box.height / kTwipsPerMillimetre};
-    };
-
     ElementOptions o;
     int position = 0;
     Option option;
     while (NextOption(options, position, option)) {
+        if (ReadPlacementOption(rt, option, o)) continue;
         switch (option.letter) {
         case 'I': o.name = option.value; break;
         case 'G':
@@ -111,26 +106,6 @@ Flow ElementCommand(CommandContext& ctx) {
         case 'B': o.image = true; break;
         case 'P': o.option = true; o.colourOption = true; break;
         case 'K': o.checkBox = true; break;
-        case 'X': {
-            const double x = Evaluate(rt, option.value);
-            o.x = x < 0 ? client().width + x : x;
-            break;
-        }
-        case 'Y': {
-            const double y = Evaluate(rt, option.value);
-            o.y = y < 0 ? client().height + y : y;
-            break;
-        }
-        case 'W': {
-            const double w = Evaluate(rt, option.value);
-            o.width = w < 0 ? client().width + w - o.x.value_or(-1) : w;
-            break;
-        }
-        case 'H': {
-            const double h = Evaluate(rt, option.value);
-            o.height = h < 0 ? client().height + h - o.y.value_or(-1) : h;
-            break;
-        }
         case 'Z': o.centre = true; break;
         case 'A': o.disabled = true; break;
         case 'U': o.invisible = true; break;
@@ -150,28 +125,14 @@ Flow ElementCommand(CommandContext& ctx) {
         default: break;
         }
     }
-    for (std::optional<double>* size : {&o.width, &o.height}) {
-        if (*size && **size > 0 && **size < 3) **size = 2;
-    }
+    RaiseTinySizes(o);
 
     const std::shared_ptr<DialogWindow> window = CurrentLoadedWindow(rt);
     const DialogControlKind kindId = o.Kind();
     ElementKind& kind = window->Kind(kindId);
     int index = o.name.empty() ? -1 : FindElementByName(*window, kindId, o.name);
     const bool made = index < 0;
-    if (made) {
-        // The counter moves on only once the platform made the member, so a refused member
-        // leaves no gap of members that do not exist.
-        if (kind.counter == INT16_MAX) throw ScriptError{};
-        index = kind.counter + 1;
-        if (index > 0) {
-            const DialogControlId copy = dialogs.CopyControl(kind.members[0].control);
-            if (copy == 0) throw ScriptError{};
-            kind.members.push_back(Element{copy, std::string()});
-            window->formOrder.push_back(copy);
-        }
-        kind.counter = static_cast<int16_t>(index);
-    }
+    if (made) index = AddMember(dialogs, *window, kind);
     const DialogControlId control = kind.members[index].control;
     const uint32_t windowBack = dialogs.BackColour(window->id);
 

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/dialog_model.h"
+#include "dialog/element_placement.h"
 #include "dialog/list_entries.h"
 #include "dialog/list_press.h"
 #include "services/entry_listing.h"
@@ -20,10 +21,9 @@ namespace nudge {
 namespace {
 
 // The options as read; lengths in millimetres. Of a repeated value option the last one counts.
-struct ListOptions {
+struct ListOptions : MmPlacement {
     std::string name;
     bool combo = false;  // C
-    std::optional<double> x, y, width, height;
     bool disabled = false, several = false, sorted = false, clear = false, files = false;
     std::optional<int32_t> current;  // A
     std::optional<int32_t> remove;   // E
@@ -94,39 +94,14 @@ Flow ListCommand(CommandContext& ctx) {
     std::string text = ctx.text;
     const std::string options = TakeOptions(text);
 
-    // The client area in millimetres, for negative places and sizes; reading it loads the window.
-    auto client = [&rt, &dialogs] {
-        const TwipsBox box = dialogs.ClientBox(CurrentLoadedWindow(rt)->id);
-        return TwipsBox{0, 0, box.width / kTwipsPerMillimetre, box.height / kTwipsPerMillimetre};
-    };
-
     ListOptions o;
     int position = 0;
     Option option;
     while (NextOption(options, position, option)) {
+        if (ReadPlacementOption(rt, option, o)) continue;
         switch (option.letter) {
         case 'I': o.name = option.value; break;
         case 'C': o.combo = true; break;
-        case 'X': {
-            const double x = Evaluate(rt, option.value);
-            o.x = x < 0 ? client().width + x : x;
-            break;
-        }
-        case 'Y': {
-            const double y = Evaluate(rt, option.value);
-            o.y = y < 0 ? client().height + y : y;
-            break;
-        }
-        case 'W': {
-            const double w = Evaluate(rt, option.value);
-            o.width = w < 0 ? client().width + w - o.x.value_or(-1) : w;
-            break;
-        }
-        case 'H': {
-            const double h = Evaluate(rt, option.value);
-            o.height = h < 0 ? client().height + h - o.y.value_or(-1) : h;
-            break;
-        }
         case 'D': o.disabled = true; break;
         case 'M': o.several = true; break;
         case 'S': o.sorted = true; break;
@@ -140,9 +115,7 @@ Flow ListCommand(CommandContext& ctx) {
         default: break;
         }
     }
-    for (std::optional<double>* size : {&o.width, &o.height}) {
-        if (*size && **size > 0 && **size < 3) **size = 2;
-    }
+    RaiseTinySizes(o);
 
     // Held while the command works: a label run by the platform meanwhile may select another
     // window or unload this one.
@@ -153,17 +126,7 @@ Flow ListCommand(CommandContext& ctx) {
         kindId = found->kind;
         index = found->index;
     } else {
-        ElementKind& kind = window->Kind(kindId);
-        // The counter moves on only once the platform made the member.
-        if (kind.counter == INT16_MAX) throw ScriptError{};
-        index = kind.counter + 1;
-        if (index > 0) {
-            const DialogControlId copy = dialogs.CopyControl(kind.members[0].control);
-            if (copy == 0) throw ScriptError{};
-            kind.members.push_back(Element{copy, std::string()});
-            window->formOrder.push_back(copy);
-        }
-        kind.counter = static_cast<int16_t>(index);
+        index = AddMember(dialogs, *window, window->Kind(kindId));
     }
     ElementKind& kind = window->Kind(kindId);
     const DialogControlId control = kind.members[index].control;

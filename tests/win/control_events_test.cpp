@@ -256,6 +256,40 @@ TEST_F(ControlEventsTest, DoubleClicksComeAfterThePressOfTheirFirstClick) {
     EXPECT_EQ(Only("mouse"), (Texts{"mouse 1"}));
 }
 
+// A combo box reports one press per choice: a key on the closed box brings several
+// notifications from the platform, moving through the open list chooses nothing, and closing
+// the list on an entry is the choice.
+TEST_F(ControlEventsTest, AComboBoxChoiceIsOnePressWhicheverWayItIsMade) {
+    const DialogControlId combo = Make(DialogControlKind::Combo, "wahl", 5, 5, 40, 30);
+    HWND box = dialogs.ControlHandle(combo);
+    for (const wchar_t* entry : {L"Eins", L"Zwei", L"Drei"}) {
+        ::SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+    }
+    ::SendMessageW(box, CB_SETCURSEL, 0, 0);
+    Show();
+    ::SetFocus(box);
+    Pump(200);
+    log.events.clear();
+    ASSERT_TRUE(robot::SendKey(VK_DOWN));
+    ASSERT_TRUE(PumpUntil([&] { return Has("press wahl"); })) << ::testing::PrintToString(log.events);
+    Pump(300);
+    EXPECT_EQ(Only("press"), (Texts{"press wahl"}));
+    EXPECT_EQ(::SendMessageW(box, CB_GETCURSEL, 0, 0), 1);
+
+    log.events.clear();
+    ::SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump(200);
+    ASSERT_TRUE(robot::SendKey(VK_DOWN));
+    Pump(300);
+    EXPECT_EQ(Only("press"), Texts{}) << "moving through the open list";
+    ASSERT_TRUE(robot::SendKey(VK_RETURN));
+    ASSERT_TRUE(PumpUntil([&] { return Has("press wahl"); })) << ::testing::PrintToString(log.events);
+    Pump(300);
+    EXPECT_EQ(Only("press"), (Texts{"press wahl"}));
+    EXPECT_EQ(::SendMessageW(box, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(::SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+}
+
 TEST_F(ControlEventsTest, KeysPassTheWindowFirstThenTheFieldsFilter) {
     const DialogControlId field = Make(DialogControlKind::TextField, "zahl", 5, 5, 40, 6);
     log.rejectText = "a";

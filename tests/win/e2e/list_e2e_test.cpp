@@ -127,11 +127,8 @@ TEST(ListE2E, BadInputFailsOrIsBoundedAndNothingHangs) {
 }
 
 // Presses by the user: a list without marker M keeps only the entry just pressed selected, a list
-// with M keeps both; a combo box choice made with the arrow key on the closed box is a press.
-// Disabled while two faults it found are open: one arrow key on the closed combo box raised its
-// label twice, and in two of three runs the first click into a list raised its label with
-// another entry than the one clicked.
-TEST(ListE2E, DISABLED_PressesOfTheUserSelectOneEntryOrSeveralWithM) {
+// with M keeps both; a combo box choice made with the arrow key on the closed box is one press.
+TEST(ListE2E, PressesOfTheUserSelectOneEntryOrSeveralWithM) {
     ScratchDir dir;
     dir.Write("auswahl.ngs", ScriptText("52\ta\xC2\xB6" "b\xC2\xB6" "c|I'liste'X'5'Y'5'W'35'H'30'\n"
                                         "52\tx\xC2\xB6y\xC2\xB6z|MI'mehr'X'45'Y'5'W'35'H'30'\n"
@@ -180,7 +177,7 @@ TEST(ListE2E, DISABLED_PressesOfTheUserSelectOneEntryOrSeveralWithM) {
     };
     ASSERT_TRUE(press(single, 0, "L 1|liste", 1)) << ::testing::PrintToString(nudge.Labels());
     ASSERT_TRUE(press(single, 1, "L 2|liste", 1)) << ::testing::PrintToString(nudge.Labels());
-    EXPECT_EQ(robot::ListSelection(single), (std::vector<int>{1}));
+    EXPECT_EQ(robot::ListSelection(single), (std::vector<int>{1})) << ::testing::PrintToString(nudge.Labels());
     ASSERT_TRUE(press(several, 0, "M mehr", 1)) << ::testing::PrintToString(nudge.Labels());
     ASSERT_TRUE(press(several, 1, "M mehr", 2)) << ::testing::PrintToString(nudge.Labels());
     EXPECT_EQ(robot::ListSelection(several), (std::vector<int>{0, 1}));

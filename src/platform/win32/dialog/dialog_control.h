@@ -41,6 +41,9 @@ struct DialogControl {
     SharedPicture picture;  // images
     // Set while the runtime itself writes the text, which reports its change on its own.
     bool settingText = false;
+    // Combo boxes: a choice is reported once the notifications of its input are through. A
+    // key on the closed box sends both CBN_SELENDOK and CBN_SELCHANGE; that is one press.
+    bool choicePending = false;
 };
 
 // How a kind is made: window class, styles, design size and caption.

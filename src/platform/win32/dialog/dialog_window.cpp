@@ -16,10 +16,11 @@ constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 
 HBRUSH SystemBrush(int index) { return ::GetSysColorBrush(index); }
 
-// A focus change of a control, reported once the change is complete (wParam the control's id,
-// lParam the notice): a lost-focus handler that puts the focus back then has the last word, and
-// the control that lost the focus reports before the one that got it.
-constexpr UINT kFocusNotice = WM_APP + 17;
+// A notice of a control reported once the control's own work is through (wParam the control's
+// id, lParam the notice). Focus changes: a lost-focus handler that puts the focus back then has
+// the last word, and the control that lost the focus reports before the one that got it. Combo
+// box choices: the several notifications of one choice make one press.
+constexpr UINT kLateNotice = WM_APP + 17;
 
 } // namespace
 
@@ -441,7 +442,7 @@ bool DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         const std::optional<DialogEvents::ControlNotice> notice = NoticeOf(control->kind, code, control->window);
         if (!notice) return true;
         if (*notice == DialogEvents::ControlNotice::GotFocus || *notice == DialogEvents::ControlNotice::LostFocus) {
-            ::PostMessageW(window, kFocusNotice, static_cast<WPARAM>(control->id), static_cast<LPARAM>(*notice));
+            ::PostMessageW(window, kLateNotice, static_cast<WPARAM>(control->id), static_cast<LPARAM>(*notice));
             return true;
         }
         if (control->kind == DialogControlKind::List && *notice == DialogEvents::ControlNotice::Press &&
@@ -454,15 +455,23 @@ bool DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
             const LRESULT hit = ::SendMessageW(control->window, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
             if (HIWORD(hit) == 0) ::SendMessageW(control->window, LB_SETCARETINDEX, LOWORD(hit), FALSE);
         }
+        if (control->kind == DialogControlKind::Combo && *notice == DialogEvents::ControlNotice::Press) {
+            if (!control->choicePending) {
+                control->choicePending = true;
+                ::PostMessageW(window, kLateNotice, static_cast<WPARAM>(control->id), static_cast<LPARAM>(*notice));
+            }
+            return true;
+        }
         if (DialogEvents* events = Events()) events->ControlEvent(control->id, *notice);
         return true;
     }
-    case kFocusNotice: {
+    case kLateNotice: {
         result = 0;
         const auto id = static_cast<DialogControlId>(wParam);
-        const bool live = std::any_of(controls_.begin(), controls_.end(),
-                                      [id](const std::unique_ptr<DialogControl>& c) { return c->id == id; });
-        if (!live) return true;  // the control went meanwhile
+        const auto live = std::find_if(controls_.begin(), controls_.end(),
+                                       [id](const std::unique_ptr<DialogControl>& c) { return c->id == id; });
+        if (live == controls_.end()) return true;  // the control went meanwhile
+        (*live)->choicePending = false;
         if (DialogEvents* events = Events()) {
             events->ControlEvent(id, static_cast<DialogEvents::ControlNotice>(lParam));
         }

@@ -52,10 +52,11 @@ bool Placeable(const TwipsBox& box) {
     return box.width >= 0 && box.height >= 0;
 }
 
-// The window's controls made after the templates, this one included when it is not a template:
-// the controls of the window beyond the ten the window starts with.
+// The members made so far in all control arrays of the window, this one included when it is not
+// a template: the elements beyond the templates and the menu entries (each entry is a member of
+// the window's menu-item array).
 int MembersMade(const DialogWindow& window) {
-    return static_cast<int>(window.formOrder.size()) - kElementKinds;
+    return static_cast<int>(window.formOrder.size()) - kElementKinds + window.menu.EntryCount();
 }
 
 // The names of the normal and system files (not hidden ones, no directories) that match the

@@ -258,6 +258,11 @@ TEST_F(DialogListTest, PlaceSizeLookAndTabPosition) {
     Run({"52\tc|C"});
     EXPECT_EQ(tabs.at(1), Kind(DialogControlKind::Combo).members[0].control);
     EXPECT_EQ(tabs.at(2), second);
+    // Menu entries are members too: the list made after the second list and two menu entries
+    // is the fourth member, so it goes to position 4 (without the entries it would be 2).
+    Run({"50	Datei|Neu|neu", "50	Datei|Ende|ende", "52	d|"});
+    const DialogControlId third = Kind(DialogControlKind::List).members[2].control;
+    EXPECT_EQ(std::find(tabs.begin(), tabs.end(), third) - tabs.begin(), 4);
 }
 
 TEST_F(DialogListTest, FileNamesOfAMask) {

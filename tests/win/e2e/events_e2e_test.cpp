@@ -377,5 +377,40 @@ TEST(EventsE2E, FilesDroppedOnATextFieldMustMatchTheMask) {
     EXPECT_TRUE(second.Labels().empty());
 }
 
+// A drop handler that unloads its own window: the drop is answered, the window goes, and the
+// runtime goes on: the handler opens another window, whose close by the user ends the program.
+TEST(EventsE2E, ADropHandlerMayUnloadItsWindow) {
+    ScratchDir dir;
+    dir.Write("weg.ngs", ScriptText("22\tDropDateiMaske=*.*\n"
+                                    "38\t|TI'feld'X'5'Y'5'W'80'H'30'\n"
+                                    "39\tWeg|W'120'H'90'\n"
+                                    "31\tE\n"
+                                    "45\n"
+                                    "19\tAnzeige_Element_feld_Drop\n"
+                                    "19\tD [DropDateiname]\n"
+                                    "39\t|U\n"
+                                    "19\tentladen\n"
+                                    "39\tDanach|W'80'H'40'\n"
+                                    "45\n"));
+    NudgeProcess nudge(dir, "weg.ngs");
+    HWND window = robot::WaitForWindow("Weg", kTimeout, nudge.Id());
+    ASSERT_NE(window, nullptr);
+    HWND feld = nullptr;
+    ASSERT_TRUE(Eventually([&] { return (feld = robot::FindControl(window, "Edit")) != nullptr; }));
+    ::Sleep(300);
+    int taken = 1;
+    for (int attempt = 0; attempt < 3 && !Contains(nudge.Labels(), "entladen"); ++attempt) {
+        taken = DragOnto(feld, "file c:\\briefe\\brief.txt");
+        Eventually([&] { return Contains(nudge.Labels(), "entladen"); }, 3000);
+    }
+    EXPECT_EQ(taken, 0);  // the drop was answered although its target went meanwhile
+    HWND after = robot::WaitForWindow("Danach", kTimeout, nudge.Id());
+    ASSERT_NE(after, nullptr) << ::testing::PrintToString(nudge.Labels());
+    EXPECT_FALSE(::IsWindow(window));
+    ASSERT_TRUE(robot::CloseWindow(after));
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.Labels(), (Texts{"Anzeige_Element_feld_Drop", "D c:\\briefe\\brief.txt", "entladen"}));
+}
+
 } // namespace
 } // namespace nudge::e2e

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/drawing_access.h"
+
 namespace nudge {
 
 // 0 is none.
@@ -188,6 +190,9 @@ public:
     // Prints the visible window with its controls on the current printer and ends the job;
     // false when there is no printer or the window cannot be captured.
     virtual bool PrintWindow(DialogWindowId window) = 0;
+    // The persistent drawing as a surface for text, shapes and pictures: what is drawn stays in
+    // it and shows on the window. nullptr for a window that is not loaded.
+    virtual DrawingSurface* WindowSurface(DialogWindowId window) = 0;
     // Colour of a point of the persistent drawing (twips in the client area); -1 outside.
     virtual int64_t PointColour(DialogWindowId window, double xTwips, double yTwips) = 0;
     // Hides the menu bar (loading); the menus themselves are built elsewhere.

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/dialog_access.h"
+#include "core/drawing_access.h"
 #include "core/file_system.h"
 #include "core/locale.h"
 #include "core/settings_access.h"
@@ -129,6 +130,8 @@ public:
     virtual WindowAccess& Windows() = 0;
     // The script's dialog windows and their controls (commands 38, 39 and the ANZEIGE. names).
     virtual DialogAccess& Dialogs() = 0;
+    // The current printer and its print job (commands 36, 15 with P, 51, 39 with D).
+    virtual PrinterAccess& Printer() = 0;
 
     // Ends the process at once; nothing behind the call runs.
     [[noreturn]] virtual void EndProcess(int exitCode) = 0;

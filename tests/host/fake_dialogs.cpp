@@ -69,6 +69,7 @@ DialogWindowId FakeDialogs::CreateWindow() {
 void FakeDialogs::UnloadWindow(DialogWindowId window) {
     if (!Find(window)) return;
     windows.erase(window);
+    surfaces.erase(window);
     for (auto it = controls.begin(); it != controls.end();) {
         it = it->second.window == window ? controls.erase(it) : std::next(it);
     }
@@ -216,6 +217,17 @@ bool FakeDialogs::PrintWindow(DialogWindowId window) {
     if (!w || !printer) return false;
     ++w->prints;
     return true;
+}
+
+DrawingSurface* FakeDialogs::WindowSurface(DialogWindowId window) {
+    if (!Find(window)) return nullptr;
+    const TwipsBox client = ClientBox(window);
+    FakeSurface& surface = surfaces[window];
+    surface.width = client.width / 56.692913;
+    surface.height = client.height / 56.692913;
+    surface.twipsX = kTwipsPerPixel;
+    surface.twipsY = kTwipsPerPixel;
+    return &surface;
 }
 
 int64_t FakeDialogs::PointColour(DialogWindowId window, double xTwips, double yTwips) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/dialog_access.h"
+#include "fake_drawing.h"
 
 namespace nudge::test {
 
@@ -115,6 +116,9 @@ public:
     int windowsMade = 0;
     // The context menus shown, in order.
     std::vector<std::vector<MenuEntryLook>> popups;
+    // The drawing surfaces of the windows, made at the first use; the area follows the
+    // client size at every WindowSurface call.
+    std::map<DialogWindowId, FakeSurface> surfaces;
 
     Window& W(DialogWindowId id) { return windows.at(id); }
     Control& C(DialogControlId id) { return controls.at(id); }
@@ -151,6 +155,7 @@ public:
     void SetIconFromTemp(DialogWindowId window) override;
     void RemoveIcon(DialogWindowId window) override;
     bool PrintWindow(DialogWindowId window) override;
+    DrawingSurface* WindowSurface(DialogWindowId window) override;
     int64_t PointColour(DialogWindowId window, double xTwips, double yTwips) override;
     void HideMenuBar(DialogWindowId window) override;
 

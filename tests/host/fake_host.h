@@ -15,6 +15,7 @@
 #include "core/system_info.h"
 #include "core/text.h"
 #include "fake_dialogs.h"
+#include "fake_drawing.h"
 #include "fake_system.h"
 
 namespace nudge::test {
@@ -288,11 +289,13 @@ public:
     ProgramAccess& Programs() override { return programs; }
     WindowAccess& Windows() override { return windows; }
     DialogAccess& Dialogs() override { return dialogs; }
+    PrinterAccess& Printer() override { return printer; }
     FakeRegistry registry;
     FakeProfiles profiles;
     FakePrograms programs;
     FakeWindows windows;
     FakeDialogs dialogs;
+    FakePrinter printer;
 
     FakeFiles files;
     // A file system a test puts in front of `files` (one that wraps it); nullptr: `files`.

@@ -53,7 +53,8 @@ public:
     // False when the platform cannot make the font at that size (0, negative, beyond its range);
     // an unknown name is no failure, the platform substitutes a face.
     virtual bool FontUsable(const DrawFont& font) = 0;
-    // Width and height of one line of text (no line breaks inside) in that font.
+    // Width and height of one line of text (no line breaks inside) in that font; the height is
+    // the font's line height, also for an empty text.
     virtual TextExtent MeasureText(const DrawFont& font, std::string_view text) = 0;
     // One line of text with its top left at (x, y), on a transparent background.
     virtual bool DrawText(const DrawFont& font, uint32_t colour, double x, double y, std::string_view text) = 0;

@@ -34,6 +34,7 @@ void ResetWindowModel(DialogWindow& window) {
     window.mouseMoveLabelExists = false;
     window.inListPress = false;
     window.menu = MenuRecord{};
+    window.pen = DialogWindow::Pen{};
 }
 
 } // namespace
@@ -91,6 +92,13 @@ std::shared_ptr<DialogWindow> CurrentLoadedWindow(Runtime& rt) {
     std::shared_ptr<DialogWindow> window = DialogsOf(rt).current;
     EnsureLoaded(rt, window);
     return window;
+}
+
+void ClearWindowDrawing(Runtime& rt, DialogWindow& window) {
+    if (!window.Loaded()) return;
+    rt.host.Dialogs().ClearDrawing(window.id);
+    window.pen.currentX = 0;
+    window.pen.currentY = 0;
 }
 
 void UnloadWindow(Runtime& rt, DialogWindow& window) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/dialog_access.h"
+#include "core/drawing_access.h"
 #include "dialog/menu_record.h"
 
 namespace nudge {
@@ -50,6 +51,13 @@ struct DialogWindow {
     bool inListPress = false;
     // The window's menu bar as commands 50 made it; emptied at every load.
     MenuRecord menu;
+    // Text output on the window: the current position in mm and the font, kept between
+    // commands; back to the top left and "Arial" 8.25 at every load.
+    struct Pen {
+        double currentX = 0;
+        double currentY = 0;
+        DrawFont font;
+    } pen;
 
     bool Loaded() const { return id != 0; }
     ElementKind& Kind(DialogControlKind kind) { return kinds[KindIndex(kind)]; }
@@ -90,6 +98,8 @@ std::shared_ptr<DialogWindow> CurrentLoadedWindow(Runtime& rt);
 // Unloads a window by command or by the user's close: its controls are gone and it leaves the
 // list of loaded windows.
 void UnloadWindow(Runtime& rt, DialogWindow& window);
+// Clears the window's drawing to its background and returns the text position to the top left.
+void ClearWindowDrawing(Runtime& rt, DialogWindow& window);
 // The current dialog window becomes the main one, then the first loaded window if any.
 void SelectFirstDialogWindow(Runtime& rt);
 // The loaded window of that platform id, or null.

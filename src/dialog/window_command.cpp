@@ -126,7 +126,7 @@ Flow WindowCommand(CommandContext& ctx) {
                 dialogs.RemoveBackgroundPicture(id);
             }
             break;
-        case 'L': dialogs.ClearDrawing(id); break;
+        case 'L': ClearWindowDrawing(rt, *window); break;
         case 'V': background = Background::VerticalGradient; break;
         case 'O':
             // Turns a gradient asked for before it; on its own (or after K) it changes nothing.

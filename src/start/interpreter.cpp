@@ -9,6 +9,7 @@
 #include "commands/wait_commands.h"
 #include "dialog/dialog_commands.h"
 #include "files/copy_files.h"
+#include "graphics/graphics_commands.h"
 #include "files/directories.h"
 #include "files/file_manipulation.h"
 #include "files/file_search.h"
@@ -31,14 +32,13 @@ namespace {
 // Commands not built yet, which therefore still do nothing when executed:
 //    2 video playback
 //                                                       14 sound playback
-//   15 shapes                                           20 send keystrokes
+//                                                       20 send keystrokes
 //   21 shutdown               23 directory chooser      24 file dialog
 //                             32 install a font
-//                             36 printer text           37 mouse simulation
-//                                                       40 window text
+//                                                       37 mouse simulation
 //                             42 Start-menu entry       43 Program Manager
 //   46 serial port                                      48 DDE client
-//   49 font dialog                                      51 picture output
+//   49 font dialog
 //                             53 call a function
 //   56 taskbar icon
 // Each subsystem registers its handlers here (portable ones) or in the Win32 layer's
@@ -64,6 +64,8 @@ void RegisterCommands(CommandTable& table) {
     RegisterTextReadCommand(table);
     // Dialog windows and elements, with the windows behind the host's Dialogs().
     RegisterDialogCommands(table);
+    // Text, shapes and pictures, on the window's drawing and the host's Printer().
+    RegisterGraphicsCommands(table);
 }
 
 } // namespace
@@ -74,6 +76,7 @@ Interpreter::Interpreter(Host& host) : Runtime(host) {
     RegisterDialogNames(names);
     RegisterSystemNames(names);
     statementText = std::make_unique<ExpandedStatementText>();
+    InstallPrintJobEnd(*this);
 }
 
 } // namespace nudge

@@ -1,0 +1,18 @@
+// Text, shapes and pictures on the dialog window and the printer: commands 40 (window text),
+// 36 (printer text), 15 (shapes) and 51 (picture on the printer).
+#pragma once
+
+namespace nudge {
+
+class CommandTable;
+class Runtime;
+
+void RegisterGraphicsCommands(CommandTable& table);
+// Program end sends a print job that holds drawing and withdraws an empty one.
+void InstallPrintJobEnd(Runtime& rt);
+
+void RegisterTextCommands(CommandTable& table);
+void RegisterShapeCommand(CommandTable& table);
+void RegisterPictureCommand(CommandTable& table);
+
+} // namespace nudge

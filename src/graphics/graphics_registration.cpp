@@ -1,0 +1,17 @@
+#include "core/command_table.h"
+#include "core/runtime.h"
+#include "graphics/graphics_commands.h"
+
+namespace nudge {
+
+void RegisterGraphicsCommands(CommandTable& table) {
+    RegisterTextCommands(table);
+    RegisterShapeCommand(table);
+    RegisterPictureCommand(table);
+}
+
+void InstallPrintJobEnd(Runtime& rt) {
+    rt.endHooks.endPrintJob = [&rt] { rt.host.Printer().FinishAtProgramEnd(); };
+}
+
+} // namespace nudge

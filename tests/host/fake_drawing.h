@@ -101,6 +101,7 @@ public:
     // Setup, page and job calls and pictures, in order, beside the page's own log.
     std::vector<std::string> log;
     int pageNumber = 0;
+    int finishes = 0;  // FinishAtProgramEnd calls (every run of a test script ends the program)
 
     bool Present() override { return present; }
     DrawingSurface& Page() override { return page; }
@@ -127,7 +128,7 @@ public:
         return present;
     }
     int PageNumber() override { return pageNumber; }
-    void FinishAtProgramEnd() override { log.push_back("finish"); }
+    void FinishAtProgramEnd() override { ++finishes; }
 };
 
 } // namespace nudge::test

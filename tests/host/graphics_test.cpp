@@ -20,7 +20,7 @@ protected:
         RegisterTextCommands(rt.commands);  // the recorder of the other tests gives 40 back
     }
     DialogWindowId WindowId() { return DialogsOf(rt).current->id; }
-    FakeSurface& Window() { return host.dialogs.surfaces.at(WindowId()); }
+    FakeSurface& Window() { return static_cast<FakeSurface&>(*host.dialogs.WindowSurface(WindowId())); }
     Texts& WindowLog() { return Window().log; }
     Texts& PageLog() { return host.printer.page.log; }
     // Runs the lines and answers the window's log, emptied first.
@@ -271,8 +271,8 @@ TEST_F(GraphicsTest, PicturesOnThePrinter) {
 }
 
 TEST_F(GraphicsTest, ProgramEndFinishesThePrintJob) {
-    EXPECT_TRUE(Run({"36\tText|", "45\t"}));
-    EXPECT_EQ(host.printer.log, (Texts{"finish"}));
+    EXPECT_TRUE(Run({"36\tText|"}));
+    EXPECT_EQ(host.printer.finishes, 1);
 }
 
 } // namespace

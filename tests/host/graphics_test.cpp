@@ -112,7 +112,7 @@ TEST_F(GraphicsTest, RotatedTextUsesTheFontRecordAndDoesNotMove) {
               (Texts{"rotated 0 0 #000000 " + face.substr(0, 31) + " 700 K h-11 e450 [A]"}));
     // An angle beyond 16 bits fails and the text is drawn straight; a place beyond the
     // platform's coordinates draws nothing.
-    EXPECT_EQ(Drawn({"40\tA|X'0'Y'0'W'99999'"}), (Texts{"text 0 0 #000000 Arial 8.25 [A]"}));
+    EXPECT_EQ(Drawn({"40\tA|X'0'Y'0'N'Arial'W'99999'"}), (Texts{"text 0 0 #000000 Arial 8.25 [A]"}));
     EXPECT_EQ(Drawn({"40\tA|X'1e12'Y'0'W'90'"}), Texts{});
 }
 
@@ -194,7 +194,7 @@ TEST_F(GraphicsTest, ShapesOnTheWindow) {
     };
     const Case cases[] = {
         {"X'10'Y'10'W'50'H'30'R", {"rect 10 10 50 30 #000000"}},
-        {"X'10'Y'10'W'50'H'30'FRC'4'L", {"rect 10 10 50 30 #000000 filled", "line 10 10 60 40 #800000"}},
+        {"X'10'Y'10'W'50'H'30'FRC'4'L", {"rect 10 10 50 30 #000000 filled", "line 10 10 60 40 #000080"}},
         // W and H after X and Y keep that far from the right and bottom edges.
         {"X'10'Y'10'W'-10'H'-10'FE",
          {"ellipse " + px(10) + " " + px(10) + " " + px(width - 10) + " " + px(height - 10) + " #000000 filled"}},

@@ -224,7 +224,7 @@ TEST_F(GraphicsTest, ShapesOnThePrinterCountFromThePaperEdgeWithA) {
     Run({"15\tPX'20'Y'20'W'40'H'40'E", "15\tPAX'20'Y'20'W'40'H'40'E"});
     EXPECT_EQ(PageLog(), (Texts{"ellipse " + px(20) + " " + px(20) + " " + px(60) + " " + px(60) + " #000000",
                                 "ellipse " + px(15) + " " + px(15) + " " + px(55) + " " + px(55) + " #000000"}));
-    EXPECT_EQ(WindowLog(), Texts{}) << "the window was not drawn on";
+    EXPECT_TRUE(host.dialogs.surfaces.empty()) << "no window was drawn on";
 }
 
 TEST_F(GraphicsTest, PicturesOfShapesTakeTheirSizeOrAreStretched) {

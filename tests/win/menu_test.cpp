@@ -195,6 +195,12 @@ public:
                 ::Sleep(20);
             }
             if (popup == nullptr) return;
+            // The menu opens at the pointer; a pointer left over its first entry can highlight
+            // that entry before the keys arrive, so it is moved clear of the menu first.
+            RECT shownAt{};
+            ::GetWindowRect(popup, &shownAt);
+            ::SetCursorPos(shownAt.right + 150, shownAt.bottom + 150);
+            ::Sleep(150);
             HMENU menu = reinterpret_cast<HMENU>(::SendMessageW(popup, MN_GETHMENU, 0, 0));
             if (menu != nullptr) shown = Items(menu);
             for (UINT key : keys) {

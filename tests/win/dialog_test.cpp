@@ -966,7 +966,9 @@ TEST_F(PictureTest, PrintingNeedsAVisibleWindowAndAPrinter) {
     // test environment's PDF printer is an end-to-end test.)
     HWND handle = dialogs.WindowHandle(window);
     ASSERT_NE(handle, nullptr);
-    EXPECT_FALSE(PrintClientArea(handle, L"Kein Drucker da"));
+    Win32Printer missing(Win32Printer::Sources{L"Kein Drucker da", {}, {}, {}});
+    EXPECT_FALSE(PrintClientArea(handle, missing));
+    EXPECT_EQ(missing.PageNumber(), 0) << "no job was opened";
 }
 
 } // namespace

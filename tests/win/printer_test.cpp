@@ -132,7 +132,8 @@ protected:
     // A unique job title (letters and digits: cups-pdf keeps them in the file name).
     static std::string Title(const std::string& name) {
         static int count = 0;
-        return "druckprobe" + name + std::to_string(::GetCurrentProcessId()) + "x" + std::to_string(++count);
+        return "druckprobe" + name + std::to_string(::GetCurrentProcessId()) + "t" + std::to_string(::GetTickCount64()) +
+               "x" + std::to_string(++count);
     }
 
     // The finished PDF whose name holds `title`; empty when none came within `timeoutMs`.
@@ -160,6 +161,7 @@ protected:
     bool Render(const std::string& pdf, PrintedJob& job, const std::string& title) {
         const std::string prefix = "/tmp/nudge-printer-test-" + title;
         const std::string status = prefix + ".status";
+        ::DeleteFileW(Widen(ToWindowsPath(status)).c_str());
         std::wstring line = Widen("/bin/sh " + std::string(NUDGE_SOURCE_DIR) + "/tests/win/pdf_pages.sh " + pdf +
                                   " " + prefix + " " + status);
         STARTUPINFOW si{};
@@ -339,7 +341,9 @@ TEST_F(PrinterTest, DrawingsComeOutWhereTheyWereDrawn) {
         EXPECT_EQ(printer->PageNumber(), 0);
         PrintedJob job;
         Collect(title, job);
-        if (c.name != std::string("two pages")) EXPECT_EQ(job.Pages(), 1);
+        if (c.name != std::string("two pages")) {
+            EXPECT_EQ(job.Pages(), 1);
+        }
         ASSERT_FALSE(job.pages.empty());
         EXPECT_EQ(job.pages[0].width, 2480) << "A4 at 300 dpi";
         c.check(job);
@@ -511,3 +515,38 @@ TEST_F(PrinterTest, ASetupChoiceOfLandscapeTurnsTheNextPage) {
 
 } // namespace
 } // namespace nudge::win32
+#include "platform/win32/printer_device.h"
+#include <winspool.h>
+void Report(const char* when) {
+    std::wstring name = nudge::win32::DefaultPrinterName();
+    std::printf("%s: default [%s] file=%d devmode=%d\n", when, nudge::win32::Narrow(name).c_str(),
+                (int)nudge::win32::PrintsToFile(name), (int)(bool)nudge::win32::ReadDevMode(name));
+}
+TEST(PrinterDebug, Lookup) {
+    Report("start");
+    {
+        nudge::win32::Win32Printer p(nudge::win32::Win32Printer::Sources{L"", [] { return std::string("dbgjob"); }, {}, {}});
+        std::printf("present %d\n", (int)p.Present());
+        Report("after present");
+        std::printf("area %f\n", p.Page().AreaWidth());
+        Report("after area");
+        std::printf("rect %d\n", (int)p.Page().DrawRectangle(10, 10, 10, 10, 255, true));
+        Report("after rect");
+        std::printf("measure %f\n", p.Page().MeasureText(nudge::DrawFont{"Arial", 20}, "Hallo").width);
+        Report("after measure");
+        std::printf("text %d\n", (int)p.Page().DrawText(nudge::DrawFont{"Arial", 20}, 0, 10, 30, "Hallo"));
+        Report("after rect");
+        std::printf("end %d\n", (int)p.EndJob());
+        Report("after end");
+    }
+    Report("after destroy");
+    {
+        std::wstring line = L"/bin/sh -c true";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        std::printf("spawn %d\n", (int)::CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    }
+    ::Sleep(2000);
+    Report("after spawn 2s");
+}

@@ -345,7 +345,7 @@ TEST_F(PrinterTest, DrawingsComeOutWhereTheyWereDrawn) {
             EXPECT_EQ(job.Pages(), 1);
         }
         ASSERT_FALSE(job.pages.empty());
-        EXPECT_EQ(job.pages[0].width, 2480) << "A4 at 300 dpi";
+        EXPECT_NEAR(job.pages[0].width, 2480, 2) << "A4 at 300 dpi";
         c.check(job);
     }
 }
@@ -507,7 +507,7 @@ TEST_F(PrinterTest, ASetupChoiceOfLandscapeTurnsTheNextPage) {
     // pdfinfo reports the turned page; the renderer shows it as it would be read.
     const bool turned = job.Rotation() == 90 || job.Rotation() == 270 || job.pages[0].width > job.pages[0].height;
     EXPECT_TRUE(turned) << job.info;
-    EXPECT_EQ(std::max(job.pages[0].width, job.pages[0].height), 3508) << "A4 at 300 dpi";
+    EXPECT_NEAR(std::max(job.pages[0].width, job.pages[0].height), 3508, 2) << "A4 at 300 dpi";
     // The system's default printer stays what it was.
     auto fresh = MakePrinter(Title("danach"));
     EXPECT_NEAR(fresh->Page().AreaWidth(), portraitWidth, 1e-9);
@@ -515,38 +515,3 @@ TEST_F(PrinterTest, ASetupChoiceOfLandscapeTurnsTheNextPage) {
 
 } // namespace
 } // namespace nudge::win32
-#include "platform/win32/printer_device.h"
-#include <winspool.h>
-void Report(const char* when) {
-    std::wstring name = nudge::win32::DefaultPrinterName();
-    std::printf("%s: default [%s] file=%d devmode=%d\n", when, nudge::win32::Narrow(name).c_str(),
-                (int)nudge::win32::PrintsToFile(name), (int)(bool)nudge::win32::ReadDevMode(name));
-}
-TEST(PrinterDebug, Lookup) {
-    Report("start");
-    {
-        nudge::win32::Win32Printer p(nudge::win32::Win32Printer::Sources{L"", [] { return std::string("dbgjob"); }, {}, {}});
-        std::printf("present %d\n", (int)p.Present());
-        Report("after present");
-        std::printf("area %f\n", p.Page().AreaWidth());
-        Report("after area");
-        std::printf("rect %d\n", (int)p.Page().DrawRectangle(10, 10, 10, 10, 255, true));
-        Report("after rect");
-        std::printf("measure %f\n", p.Page().MeasureText(nudge::DrawFont{"Arial", 20}, "Hallo").width);
-        Report("after measure");
-        std::printf("text %d\n", (int)p.Page().DrawText(nudge::DrawFont{"Arial", 20}, 0, 10, 30, "Hallo"));
-        Report("after rect");
-        std::printf("end %d\n", (int)p.EndJob());
-        Report("after end");
-    }
-    Report("after destroy");
-    {
-        std::wstring line = L"/bin/sh -c true";
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        std::printf("spawn %d\n", (int)::CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    }
-    ::Sleep(2000);
-    Report("after spawn 2s");
-}

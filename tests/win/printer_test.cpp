@@ -513,5 +513,27 @@ TEST_F(PrinterTest, ASetupChoiceOfLandscapeTurnsTheNextPage) {
     EXPECT_NEAR(fresh->Page().AreaWidth(), portraitWidth, 1e-9);
 }
 
+// A printer that is not there (a queue deleted meanwhile, no printing system): every output
+// fails at once, nothing waits, and no job is counted.
+TEST(MissingPrinterTest, EveryOutputFailsQuietly) {
+    Win32Printer printer(Win32Printer::Sources{L"Kein Drucker da", [] { return std::string("weg"); },
+                                               [] { return dialog::SharedPicture(); }, [] { return HWND{}; }});
+    EXPECT_FALSE(printer.Present());
+    DrawingSurface& page = printer.Page();
+    EXPECT_EQ(page.AreaWidth(), 0);
+    EXPECT_GT(page.TwipsPerPixelX(), 0) << "finite for the callers' arithmetic";
+    EXPECT_FALSE(page.DrawText(DrawFont{}, 0, 10, 10, "Hallo"));
+    EXPECT_FALSE(page.DrawRectangle(10, 10, 10, 10, 0, true));
+    EXPECT_FALSE(page.DrawEllipse(0, 0, 100, 100, 0, false));
+    EXPECT_FALSE(page.DrawLine(0, 0, 10, 10, 0));
+    double x = -1;
+    double y = -1;
+    EXPECT_FALSE(printer.PhysicalOffsetMm(x, y));
+    EXPECT_FALSE(printer.NewPage());
+    EXPECT_FALSE(printer.EndJob());
+    EXPECT_EQ(printer.PageNumber(), 0);
+    printer.FinishAtProgramEnd();
+}
+
 } // namespace
 } // namespace nudge::win32

@@ -183,14 +183,16 @@ bool Win32Printer::StretchTempPicture(int x, int y, int width, int height) {
     return StretchBitmap(bitmap.get(), pictureWidth, pictureHeight, x, y, width, height);
 }
 
+// Without a printer there is no resolution; a screen's 96 dots per inch keep the arithmetic of
+// the callers finite (nothing is drawn anyway).
 double Win32Printer::PageSurface::TwipsPerPixelX() {
     const int dots = printer_.Caps(LOGPIXELSX);
-    return dots > 0 ? 1440.0 / dots : 0;
+    return 1440.0 / (dots > 0 ? dots : 96);
 }
 
 double Win32Printer::PageSurface::TwipsPerPixelY() {
     const int dots = printer_.Caps(LOGPIXELSY);
-    return dots > 0 ? 1440.0 / dots : 0;
+    return 1440.0 / (dots > 0 ? dots : 96);
 }
 
 void Win32Printer::PageSurface::AreaPixels(int& width, int& height) {

@@ -1025,8 +1025,10 @@ TEST_F(WindowSurfaceTest, ShapesAndTextLandInTheDrawingAtTheirMillimetres) {
     // An outline: the edge in the colour, one pixel thick, the inside left as it was.
     ASSERT_TRUE(surface->DrawRectangle(30, 5, 20, 10, RGB(0, 0, 255), false));
     EXPECT_EQ(At(40, 10), kBack);
-    EXPECT_GT(Marked(30 - 2 * px, 9, 30 + 2 * px, 11), 0) << "the left edge at 30 mm";
-    EXPECT_EQ(Marked(30 + 2 * px, 9, 30 + 6 * px, 11), 0) << "one pixel wide";
+    const double edge = std::round(30 / px);  // the pixel column of the left edge
+    EXPECT_EQ(At((edge + 0.5) * px, 10), RGB(0, 0, 255)) << "the left edge at 30 mm";
+    EXPECT_EQ(At((edge - 0.5) * px, 10), kBack) << "one pixel wide";
+    EXPECT_EQ(At((edge + 1.5) * px, 10), kBack) << "one pixel wide";
     // An ellipse in device pixels: its centre filled, the corners of its box not.
     const int left = static_cast<int>(std::lround(5 / px));
     const int top = static_cast<int>(std::lround(20 / px));

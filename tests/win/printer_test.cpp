@@ -279,10 +279,15 @@ TEST_F(PrinterTest, DrawingsComeOutWhereTheyWereDrawn) {
          [](const PrintedJob& job) {
              const PageImage& page = job.pages[0];
              for (int x : {Dots(11), Dots(60), Dots(109)}) {
-                 bool green = false;
-                 for (int d = -2; d <= 2; ++d) green = green || Near(page.At(x, Dots(100) + d), kGreen);
-                 EXPECT_TRUE(green) << "the line at " << x;
-                 EXPECT_TRUE(Near(page.At(x, Dots(100) + 4), kWhite)) << "one pixel thick at " << x;
+                 int green = 0;
+                 int row = -1;
+                 for (int d = -4; d <= 4; ++d) {
+                     if (!Near(page.At(x, Dots(100) + d), kGreen)) continue;
+                     ++green;
+                     row = Dots(100) + d;
+                 }
+                 EXPECT_EQ(green, 1) << "one pixel thick at " << x;
+                 EXPECT_NEAR(row, Dots(100), 2) << "at 100 mm";
              }
              EXPECT_TRUE(Near(page.At(Dots(110) + 4, Dots(100)), kWhite)) << "it ends at 110 mm";
          }},
@@ -511,6 +516,34 @@ TEST_F(PrinterTest, ASetupChoiceOfLandscapeTurnsTheNextPage) {
     // The system's default printer stays what it was.
     auto fresh = MakePrinter(Title("danach"));
     EXPECT_NEAR(fresh->Page().AreaWidth(), portraitWidth, 1e-9);
+}
+
+TEST_F(PrinterTest, ASetupChoiceDuringAJobTurnsItsNextPage) {
+    const std::string title = Title("wechsel");
+    auto printer = MakePrinter(title);
+    ASSERT_TRUE(printer->Present());
+    const double portraitWidth = printer->Page().AreaWidth();
+    EXPECT_TRUE(printer->Page().DrawRectangle(10, 250, 20, 20, kRed, true)) << "low on a tall page";
+    {
+        SetupDialogRobot robot(true, true);
+        EXPECT_TRUE(printer->ShowSetupDialog());
+        ASSERT_TRUE(robot.Seen());
+    }
+    EXPECT_NEAR(printer->Page().AreaWidth(), portraitWidth, 1e-9) << "the open page keeps its size";
+    EXPECT_EQ(printer->PageNumber(), 1);
+    EXPECT_TRUE(printer->NewPage());
+    EXPECT_NEAR(printer->Page().AreaWidth(), 297, 1) << "the next page is landscape before its first output";
+    EXPECT_TRUE(printer->Page().DrawRectangle(250, 10, 20, 20, kBlue, true)) << "far right on a wide page";
+    EXPECT_EQ(printer->PageNumber(), 2);
+    EXPECT_TRUE(printer->EndJob());
+    PrintedJob job;
+    Collect(title, job);
+    ASSERT_EQ(job.pages.size(), 2u);
+    EXPECT_TRUE(Near(job.pages[0].At(Dots(20), Dots(260)), kRed)) << "page 1 upright";
+    // Measured: in the middle of a job the PDF keeps an upright sheet and the landscape page
+    // lies on it turned, as a printer feeds it: its (x, y) is at (y, 297 - x) of the sheet.
+    EXPECT_TRUE(Near(job.pages[1].At(Dots(20), Dots(297 - 260)), kBlue)) << "page 2 turned";
+    EXPECT_TRUE(Near(job.pages[1].At(Dots(20), Dots(20)), kWhite));
 }
 
 // A printer that is not there (a queue deleted meanwhile, no printing system): every output

@@ -67,18 +67,23 @@ HDC Win32Printer::OutputDc() {
         settingsChanged_ = false;
     }
     if (!pageOpen_) {
-        // Settings chosen in the setup dialog since the last page (orientation, paper) apply
-        // from this page on, as long as the job still runs on the printer they belong to.
-        if (settingsChanged_ && jobDevice_ == device_) {
-            LockedGlobal<DEVMODEW> mode(devMode_.get());
-            if (mode) ::ResetDCW(jobDc_.get(), mode.get());
-        }
-        settingsChanged_ = false;
+        ApplyChosenSettings();
         if (::StartPage(jobDc_.get()) <= 0) return nullptr;
         pageOpen_ = true;
         ++pages_;
     }
     return jobDc_.get();
+}
+
+void Win32Printer::ApplyChosenSettings() {
+    // Settings chosen in the setup dialog since the last page (orientation, paper) apply from
+    // the next page on, as long as the job still runs on the printer they belong to. Applied
+    // between pages, so the page's size is right already before its first output.
+    if (!jobDc_ || pageOpen_ || !settingsChanged_) return;
+    settingsChanged_ = false;
+    if (jobDevice_ != device_) return;
+    LockedGlobal<DEVMODEW> mode(devMode_.get());
+    if (mode) ::ResetDCW(jobDc_.get(), mode.get());
 }
 
 bool Win32Printer::CloseJob(bool send) {
@@ -101,7 +106,9 @@ bool Win32Printer::CloseJob(bool send) {
 bool Win32Printer::NewPage() {
     if (!jobDc_ || !pageOpen_) return Present();
     pageOpen_ = false;
-    return ::EndPage(jobDc_.get()) > 0;
+    const bool ended = ::EndPage(jobDc_.get()) > 0;
+    ApplyChosenSettings();
+    return ended;
 }
 
 bool Win32Printer::EndJob() {
@@ -152,6 +159,7 @@ bool Win32Printer::ShowSetupDialog() {
     lookedUp_ = true;
     infoDc_.reset();  // measured anew with the new settings
     settingsChanged_ = true;
+    ApplyChosenSettings();  // at once when the job is between pages
     return true;
 }
 

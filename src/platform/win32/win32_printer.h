@@ -76,6 +76,8 @@ private:
     // The job's device context with a page open: the job and the page begin here.
     HDC OutputDc();
     int Caps(int index);
+    // The settings chosen in the setup dialog, applied to the open job between two pages.
+    void ApplyChosenSettings();
     // Closes the open page and job: ended (sent) or aborted (withdrawn).
     bool CloseJob(bool send);
 

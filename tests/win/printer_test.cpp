@@ -203,6 +203,40 @@ protected:
         return dialog::PictureFromBitmap(std::move(bitmap));
     }
 
+    // A 32 x 32 icon, red and opaque everywhere.
+    static dialog::SharedPicture RedIcon() {
+        void* bits = nullptr;
+        UniqueGdiObject colour = dialog::MakeDibSection(32, 32, &bits);
+        auto* pixels = static_cast<uint32_t*>(bits);
+        for (int i = 0; i < 32 * 32; ++i) pixels[i] = 0xFFFF0000;  // alpha, red, green, blue from the top byte
+        const std::vector<unsigned char> zeros(32 * 4, 0);
+        UniqueGdiObject mask(::CreateBitmap(32, 32, 1, 1, zeros.data()));  // all opaque
+        ICONINFO info{};
+        info.fIcon = TRUE;
+        info.hbmMask = static_cast<HBITMAP>(mask.get());
+        info.hbmColor = static_cast<HBITMAP>(colour.get());
+        return dialog::PictureFromIcon(::CreateIconIndirect(&info), true);
+    }
+    // An enhanced metafile filled green, written to a file and loaded as pictures from files are.
+    static dialog::SharedPicture GreenMetafile() {
+        wchar_t folder[MAX_PATH] = {};
+        ::GetTempPathW(MAX_PATH, folder);
+        const std::wstring path = std::wstring(folder) + L"nudge_gruen.emf";
+        HDC dc = ::CreateEnhMetaFileW(nullptr, path.c_str(), nullptr, nullptr);
+        if (dc == nullptr) return nullptr;
+        {
+            UniqueGdiObject brush(::CreateSolidBrush(kGreen));
+            UniqueGdiObject pen(::CreatePen(PS_SOLID, 1, kGreen));
+            SelectedObject selectedBrush(dc, brush.get());
+            SelectedObject selectedPen(dc, pen.get());
+            ::Rectangle(dc, 0, 0, 60, 60);
+        }
+        ::DeleteEnhMetaFile(::CloseEnhMetaFile(dc));
+        dialog::SharedPicture picture = dialog::LoadPictureFile(path);
+        ::DeleteFileW(path.c_str());
+        return picture;
+    }
+
     std::string pdfDir_;
     dialog::SharedPicture picture_;
 };
@@ -313,6 +347,25 @@ TEST_F(PrinterTest, DrawingsComeOutWhereTheyWereDrawn) {
              EXPECT_TRUE(Near(page.At(750, 450), kBlue));
              EXPECT_TRUE(Near(page.At(450, 750), kGreen));
              EXPECT_TRUE(Near(page.At(750, 750), kRed));
+         }},
+        {"icon and metafile stretched",
+         [this](PrinterAccess& printer) {
+             picture_ = RedIcon();
+             ASSERT_TRUE(picture_);
+             EXPECT_TRUE(printer.StretchTempPicture(300, 300, 600, 600));
+             picture_ = GreenMetafile();
+             ASSERT_TRUE(picture_);
+             EXPECT_TRUE(printer.StretchTempPicture(1200, 300, 600, 300));
+             picture_ = FourColours();
+         },
+         [](const PrintedJob& job) {
+             const PageImage& page = job.pages[0];
+             for (const auto& [x, y] : std::vector<std::pair<int, int>>{{305, 305}, {600, 600}, {895, 895}}) {
+                 EXPECT_TRUE(Near(page.At(x, y), kRed)) << "icon at " << x << "," << y;
+             }
+             EXPECT_TRUE(Near(page.At(295, 600), kWhite));
+             EXPECT_TRUE(Near(page.At(1500, 450), kGreen)) << "metafile";
+             EXPECT_TRUE(Near(page.At(1500, 610), kWhite)) << "the metafile's box ends at 600 px";
          }},
         {"two pages",
          [&](PrinterAccess& printer) {

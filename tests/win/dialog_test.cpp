@@ -1065,10 +1065,14 @@ TEST_F(WindowSurfaceTest, ShapesAndTextLandInTheDrawingAtTheirMillimetres) {
     EXPECT_EQ(Marked(80 + 2 * px, 0, 80 + 10, 5 + size.width + 3), 0) << "nothing right of its point";
     EXPECT_EQ(Marked(80 - size.height - 2, 5 + size.width + 2 * px, 80 + 2, 5 + size.width + 8), 0) << "nor below its end";
 
-    // What is drawn is in the drawing, not only on the screen: it survives hiding and showing.
+    // What is drawn is in the drawing, not only on the screen: it survives hiding and showing,
+    // and a capture of the window holds it.
     dialogs.Hide(window);
     dialogs.Show(window);
     EXPECT_EQ(At(15, 10), RGB(255, 0, 0));
+    ASSERT_TRUE(dialogs.LoadDrawingToTemp(window));
+    ASSERT_TRUE(surface->DrawTempPicture(5, 60, 10, 10, 10, 5, 10, 10));  // the captured red part
+    EXPECT_EQ(At(10, 65), RGB(255, 0, 0));
     dialogs.ClearDrawing(window);
     EXPECT_EQ(At(15, 10), kBack);
 }

@@ -348,6 +348,24 @@ TEST_F(PrinterTest, DrawingsComeOutWhereTheyWereDrawn) {
              EXPECT_TRUE(Near(page.At(450, 750), kGreen));
              EXPECT_TRUE(Near(page.At(750, 750), kRed));
          }},
+        {"parts of a picture in millimetres",
+         [](PrinterAccess& printer) {
+             const double half = 10 * 25.4 / 96;  // a quadrant: 10 pixels at the screen's 96 dpi
+             EXPECT_TRUE(printer.Page().DrawTempPicture(20, 20, 30, 30, half, half, half, half));
+             EXPECT_TRUE(printer.Page().DrawTempPicture(60, 20, 40, 20, 0, 0, 2 * half, 2 * half));
+         },
+         [](const PrintedJob& job) {
+             const PageImage& page = job.pages[0];
+             for (const auto& [x, y] : std::vector<std::pair<double, double>>{{20.5, 20.5}, {35, 35}, {49.5, 49.5}}) {
+                 EXPECT_TRUE(Near(page.At(Dots(x), Dots(y)), kYellow)) << "the bottom right quadrant at " << x << "," << y;
+             }
+             EXPECT_TRUE(Near(page.At(Dots(19.5), Dots(35)), kWhite));
+             EXPECT_TRUE(Near(page.At(Dots(70), Dots(25)), kRed)) << "the whole picture, stretched wide";
+             EXPECT_TRUE(Near(page.At(Dots(90), Dots(25)), kGreen));
+             EXPECT_TRUE(Near(page.At(Dots(70), Dots(35)), kBlue));
+             EXPECT_TRUE(Near(page.At(Dots(90), Dots(35)), kYellow));
+             EXPECT_TRUE(Near(page.At(Dots(100.5), Dots(30)), kWhite));
+         }},
         {"icon and metafile stretched",
          [this](PrinterAccess& printer) {
              picture_ = RedIcon();

@@ -966,7 +966,160 @@ TEST_F(PictureTest, PrintingNeedsAVisibleWindowAndAPrinter) {
     // test environment's PDF printer is an end-to-end test.)
     HWND handle = dialogs.WindowHandle(window);
     ASSERT_NE(handle, nullptr);
-    EXPECT_FALSE(PrintClientArea(handle, L"Kein Drucker da"));
+    Win32Printer missing(Win32Printer::Sources{L"Kein Drucker da", {}, {}, {}});
+    EXPECT_FALSE(PrintClientArea(handle, missing));
+    EXPECT_EQ(missing.PageNumber(), 0) << "no job was opened";
+}
+
+// The window's persistent drawing as a drawing surface: what is drawn is in the drawing's
+// pixels (PointColour reads them) at the place the millimetres give.
+class WindowSurfaceTest : public PictureTest {
+protected:
+    static constexpr COLORREF kBack = RGB(255, 255, 255);
+    DialogWindowId window = 0;
+    DrawingSurface* surface = nullptr;
+
+    void SetUp() override {
+        PictureTest::SetUp();
+        window = dialogs.CreateWindow();
+        ASSERT_TRUE(dialogs.MoveWindow(window, {1500, 1200, 6000, 4500}));
+        dialogs.SetBackColour(window, kBack);
+        dialogs.ClearDrawing(window);
+        dialogs.Show(window);
+        surface = dialogs.WindowSurface(window);
+        ASSERT_NE(surface, nullptr);
+    }
+    // The drawing's colour at a point given in millimetres.
+    int64_t At(double xMm, double yMm) { return dialogs.PointColour(window, xMm * 56.692913, yMm * 56.692913); }
+    // Millimetres of `pixels` device pixels.
+    double Mm(double pixels) { return pixels * TwipsPerPixel(window) / 56.692913; }
+    // Pixels of the drawing that are not the background, in a box given in millimetres.
+    int Marked(double left, double top, double right, double bottom) {
+        const double step = Mm(1);
+        int marked = 0;
+        for (double y = top + step / 2; y < bottom; y += step)
+            for (double x = left + step / 2; x < right; x += step) {
+                const int64_t colour = At(x, y);
+                if (colour >= 0 && colour != static_cast<int64_t>(kBack)) ++marked;
+            }
+        return marked;
+    }
+};
+
+TEST_F(WindowSurfaceTest, ShapesAndTextLandInTheDrawingAtTheirMillimetres) {
+    int width = 0;
+    int height = 0;
+    dialogs.ClientPixels(window, width, height);
+    EXPECT_NEAR(surface->AreaWidth(), Mm(width), 1e-9);
+    EXPECT_NEAR(surface->AreaHeight(), Mm(height), 1e-9);
+    EXPECT_NEAR(surface->TwipsPerPixelX(), TwipsPerPixel(window), 1e-9);
+
+    const double px = Mm(1);
+    // A filled rectangle: inside in the colour, one pixel off each edge the background.
+    ASSERT_TRUE(surface->DrawRectangle(5, 5, 20, 10, RGB(255, 0, 0), true));
+    EXPECT_EQ(At(15, 10), RGB(255, 0, 0));
+    EXPECT_EQ(At(5 + 2 * px, 5 + 2 * px), RGB(255, 0, 0));
+    EXPECT_EQ(At(5 - 2 * px, 10), kBack);
+    EXPECT_EQ(At(25 + 2 * px, 10), kBack);
+    EXPECT_EQ(At(15, 15 + 2 * px), kBack);
+    // An outline: the edge in the colour, one pixel thick, the inside left as it was.
+    ASSERT_TRUE(surface->DrawRectangle(30, 5, 20, 10, RGB(0, 0, 255), false));
+    EXPECT_EQ(At(40, 10), kBack);
+    const double edge = std::round(30 / px);  // the pixel column of the left edge
+    EXPECT_EQ(At((edge + 0.5) * px, 10), RGB(0, 0, 255)) << "the left edge at 30 mm";
+    EXPECT_EQ(At((edge - 0.5) * px, 10), kBack) << "one pixel wide";
+    EXPECT_EQ(At((edge + 1.5) * px, 10), kBack) << "one pixel wide";
+    // An ellipse in device pixels: its centre filled, the corners of its box not.
+    const int left = static_cast<int>(std::lround(5 / px));
+    const int top = static_cast<int>(std::lround(20 / px));
+    ASSERT_TRUE(surface->DrawEllipse(left, top, left + 80, top + 40, RGB(0, 128, 0), true));
+    EXPECT_EQ(At(Mm(left + 40), Mm(top + 20)), RGB(0, 128, 0));
+    EXPECT_EQ(At(Mm(left + 2), Mm(top + 2)), kBack);
+    EXPECT_EQ(At(Mm(left + 78), Mm(top + 38)), kBack);
+    // A line from (30, 25) to (50, 25).
+    ASSERT_TRUE(surface->DrawLine(30, 25, 50, 25, RGB(255, 0, 255)));
+    EXPECT_EQ(At(40, 25 + px / 2), RGB(255, 0, 255));
+    EXPECT_EQ(At(40, 25 + 2 * px), kBack);
+
+    // Text on a transparent background: marks inside its measured box, only there.
+    const DrawFont font{"Arial", 12};
+    const TextExtent size = surface->MeasureText(font, "Hallo");
+    ASSERT_GT(size.width, 5);
+    ASSERT_GT(size.height, 3);
+    ASSERT_TRUE(surface->DrawText(font, RGB(0, 0, 0), 5, 40, "Hallo"));
+    const int inside = Marked(5, 40, 5 + size.width, 40 + size.height);
+    EXPECT_GT(inside, 20);
+    EXPECT_LT(inside, static_cast<int>(size.width / px * size.height / px) / 2) << "the background shows between letters";
+    EXPECT_EQ(Marked(5 - 3 * px, 38, 5 - px, 40 + size.height + 2), 0) << "nothing left of the text";
+    EXPECT_EQ(Marked(5 + size.width + px, 38, 5 + size.width + 5, 40 + size.height + 2), 0) << "nothing right of it";
+
+    // Text turned clockwise by 90 degrees runs down from its point; the letters lie left of it.
+    RotatedFont turned;
+    turned.faceName = "Arial";
+    turned.height = -static_cast<int>(std::lround(12 * 20 / TwipsPerPixel(window)));
+    turned.escapement = -900;
+    const int x = static_cast<int>(std::lround(80 / px));
+    const int y = static_cast<int>(std::lround(5 / px));
+    ASSERT_TRUE(surface->DrawRotatedText(turned, RGB(0, 0, 0), x, y, "Hallo"));
+    EXPECT_GT(Marked(80 - size.height - px, 5, 80 + px, 5 + size.width), 20);
+    EXPECT_EQ(Marked(80 + 2 * px, 0, 80 + 10, 5 + size.width + 3), 0) << "nothing right of its point";
+    EXPECT_EQ(Marked(80 - size.height - 2, 5 + size.width + 2 * px, 80 + 2, 5 + size.width + 8), 0) << "nor below its end";
+
+    // What is drawn is in the drawing, not only on the screen: it survives hiding and showing,
+    // and a capture of the window holds it.
+    dialogs.Hide(window);
+    dialogs.Show(window);
+    EXPECT_EQ(At(15, 10), RGB(255, 0, 0));
+    ASSERT_TRUE(dialogs.LoadDrawingToTemp(window));
+    ASSERT_TRUE(surface->DrawTempPicture(5, 60, 10, 10, 10, 5, 10, 10));  // the captured red part
+    EXPECT_EQ(At(10, 65), RGB(255, 0, 0));
+    dialogs.ClearDrawing(window);
+    EXPECT_EQ(At(15, 10), kBack);
+}
+
+TEST_F(WindowSurfaceTest, PartsOfTempPicturesAreStretchedIntoTheirBox) {
+    // Four quadrants of 10 x 10 pixels.
+    std::vector<COLORREF> quadrants;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            quadrants.push_back(y < 10 ? (x < 10 ? RGB(255, 0, 0) : RGB(0, 255, 0))
+                                       : (x < 10 ? RGB(0, 0, 255) : RGB(255, 255, 0)));
+    ASSERT_TRUE(dialogs.LoadPictureFileToTemp(Write("viertel.bmp", BmpFile(20, 20, quadrants))));
+    const double half = Mm(10);  // a quadrant in mm of the picture
+    // The whole picture at twice its size.
+    ASSERT_TRUE(surface->DrawTempPicture(5, 5, 4 * half, 4 * half, 0, 0, 2 * half, 2 * half));
+    EXPECT_EQ(At(5 + half, 5 + half), RGB(255, 0, 0));
+    EXPECT_EQ(At(5 + 3 * half, 5 + half), RGB(0, 255, 0));
+    EXPECT_EQ(At(5 + half, 5 + 3 * half), RGB(0, 0, 255));
+    EXPECT_EQ(At(5 + 3 * half, 5 + 3 * half), RGB(255, 255, 0));
+    EXPECT_EQ(At(5 + 4 * half + Mm(2), 5 + half), kBack);
+    // The bottom right quadrant alone, filling a box.
+    ASSERT_TRUE(surface->DrawTempPicture(40, 5, 10, 10, half, half, half, half));
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{40.5, 5.5}, {45, 10}, {49.5, 14.5}}) {
+        EXPECT_EQ(At(x, y), RGB(255, 255, 0)) << x << "," << y;
+    }
+    // An icon draws too.
+    ASSERT_TRUE(dialogs.LoadIconFileToTemp(Write("rot.ico", IcoFile(32))));
+    const double icon = Mm(32);
+    ASSERT_TRUE(surface->DrawTempPicture(5, 30, icon, icon, 0, 0, icon, icon));
+    EXPECT_EQ(At(5 + icon / 2, 30 + icon / 2), RGB(200, 0, 0));
+    // Without a picture nothing is drawn.
+    dialogs.ClearTempPic();
+    EXPECT_FALSE(surface->DrawTempPicture(5, 5, 10, 10, 0, 0, 1, 1));
+}
+
+TEST_F(WindowSurfaceTest, RefusedValuesDrawNothing) {
+    EXPECT_FALSE(surface->DrawRectangle(1e12, 5, 10, 10, RGB(255, 0, 0), true)) << "beyond the coordinate range";
+    EXPECT_FALSE(surface->DrawText(DrawFont{}, 0, 5, std::nan(""), "Hallo"));
+    EXPECT_FALSE(surface->FontUsable(DrawFont{"Arial", 0}));
+    EXPECT_FALSE(surface->FontUsable(DrawFont{"Arial", -5}));
+    EXPECT_FALSE(surface->FontUsable(DrawFont{"Arial", 100000}));
+    EXPECT_TRUE(surface->FontUsable(DrawFont{"Keine Schrift dieses Namens", 10})) << "the platform substitutes";
+    EXPECT_EQ(Marked(0, 0, 60, 40), 0);
+    const std::string longText(100000, 'x');
+    EXPECT_TRUE(surface->DrawText(DrawFont{}, 0, 1, 1, longText));
+    dialogs.UnloadWindow(window);
+    EXPECT_EQ(dialogs.WindowSurface(window), nullptr) << "an unloaded window has no surface";
 }
 
 } // namespace

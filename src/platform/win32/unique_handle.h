@@ -73,6 +73,13 @@ struct DcTraits {
     static void Close(Handle h) { ::DeleteDC(h); }
 };
 
+// Movable global memory the common dialogs exchange (DEVMODE and DEVNAMES blocks).
+struct GlobalMemoryTraits {
+    using Handle = HGLOBAL;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::GlobalFree(h); }
+};
+
 // Icons and cursors the runtime made or loaded without LR_SHARED.
 struct IconTraits {
     using Handle = HICON;
@@ -92,6 +99,25 @@ struct CoTaskMemTraits {
     using Handle = void*;
     static Handle Invalid() { return nullptr; }
     static void Close(Handle h) { ::CoTaskMemFree(h); }
+};
+
+// A global memory block locked for the length of a scope.
+template <typename T>
+class LockedGlobal {
+public:
+    explicit LockedGlobal(HGLOBAL memory) : memory_(memory), data_(memory ? static_cast<T*>(::GlobalLock(memory)) : nullptr) {}
+    ~LockedGlobal() {
+        if (data_ != nullptr) ::GlobalUnlock(memory_);
+    }
+    LockedGlobal(const LockedGlobal&) = delete;
+    LockedGlobal& operator=(const LockedGlobal&) = delete;
+    T* get() const { return data_; }
+    T* operator->() const { return data_; }
+    explicit operator bool() const { return data_ != nullptr; }
+
+private:
+    HGLOBAL memory_;
+    T* data_;
 };
 
 // The device context of the whole screen, released when the scope ends.
@@ -150,6 +176,7 @@ using UniqueWindow = UniqueResource<WindowTraits>;
 using UniqueGdiObject = UniqueResource<GdiObjectTraits>;
 using UniqueDc = UniqueResource<DcTraits>;
 using UniqueIcon = UniqueResource<IconTraits>;
+using UniqueGlobal = UniqueResource<GlobalMemoryTraits>;
 using UniqueCoTaskMem = UniqueResource<CoTaskMemTraits>;
 using UniqueRegistryKey = UniqueResource<RegistryKeyTraits>;
 

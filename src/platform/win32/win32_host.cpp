@@ -17,7 +17,15 @@ Win32Host::Win32Host(HINSTANCE instance)
     : instance_(instance), statusWindow_(instance, [this] {
           if (runtime_ == nullptr) return;
           PressStatusCancel(*runtime_, [this](bool enabled) { statusWindow_.EnableCancel(enabled); });
-      }), dialogs_(instance) {}
+      }), dialogs_(instance),
+      printer_(Win32Printer::Sources{
+          {},
+          // A job is named after the application, as the spooler and the user see it.
+          [this] { return runtime_ != nullptr ? runtime_->appTitle : std::string(); },
+          [this] { return dialogs_.TempPic(); },
+          [] { return ::GetActiveWindow(); }}) {
+    dialogs_.SetPrinter(&printer_);
+}
 
 std::optional<std::string> Win32Host::AskForText(const std::string& prompt, const std::string& value,
                                                  const std::string& caption, bool hidden) {

@@ -8,6 +8,7 @@
 #include "platform/win32/forms/status_window.h"
 #include "platform/win32/hidden_form.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_printer.h"
 #include "platform/win32/win32_profiles.h"
 #include "platform/win32/win32_programs.h"
 #include "platform/win32/win32_registry.h"
@@ -48,6 +49,7 @@ public:
                                           const std::string& caption, bool hidden) override;
     void UnloadDialogWindows() override { dialogs_.UnloadAll(); }
     DialogAccess& Dialogs() override { return dialogs_; }
+    PrinterAccess& Printer() override { return printer_; }
     void SetNormalMousePointer() override;
     void StartWaitTimer(int milliseconds) override;
     void StopWaitTimer() override;
@@ -77,6 +79,8 @@ private:
     Win32Programs programs_;
     Win32Windows windows_;
     dialog::Win32Dialogs dialogs_;
+    // After the dialogs: it reads their TempPic, and option D prints through it.
+    Win32Printer printer_;
 };
 
 } // namespace nudge::win32

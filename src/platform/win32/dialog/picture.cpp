@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace nudge::win32::dialog {
 namespace {
@@ -73,6 +74,60 @@ void Picture::Render(HDC dc, const RECT& target) const {
     // HIMETRIC runs upwards: the source starts at the bottom edge with a negative height.
     picture_->Render(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, 0, height,
                      width, -height, nullptr);
+}
+
+bool Picture::RenderPart(HDC dc, const RECT& target, double left, double top, double width, double height) const {
+    OLE_YSIZE_HIMETRIC fullHeight = 0;
+    picture_->get_Height(&fullHeight);
+    // HIMETRIC is a hundredth of a millimetre and runs upwards from the bottom edge.
+    const auto himetric = [](double mm) { return static_cast<LONG>(std::lround(mm * 100.0)); };
+    const LONG bottomUpTop = fullHeight - himetric(top);
+    return SUCCEEDED(picture_->Render(dc, target.left, target.top, target.right - target.left,
+                                      target.bottom - target.top, himetric(left), bottomUpTop, himetric(width),
+                                      -himetric(height), nullptr));
+}
+
+void Picture::PixelSize(int& width, int& height) const {
+    width = 0;
+    height = 0;
+    if (Type() == PICTYPE_BITMAP) {
+        BITMAP bitmap{};
+        if (::GetObjectW(reinterpret_cast<HGDIOBJ>(Handle()), sizeof(bitmap), &bitmap) == sizeof(bitmap)) {
+            width = bitmap.bmWidth;
+            height = std::abs(bitmap.bmHeight);
+            return;
+        }
+    }
+    ScreenDc screen;
+    const int dotsX = screen ? ::GetDeviceCaps(screen.get(), LOGPIXELSX) : 96;
+    const int dotsY = screen ? ::GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
+    width = static_cast<int>(std::lround(WidthTwips() * dotsX / 1440.0));
+    height = static_cast<int>(std::lround(HeightTwips() * dotsY / 1440.0));
+}
+
+UniqueGdiObject Picture::ToBitmap(int& width, int& height) const {
+    PixelSize(width, height);
+    if (width <= 0 || height <= 0) return {};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    UniqueGdiObject bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    UniqueDc dc(::CreateCompatibleDC(nullptr));
+    if (!bitmap || !dc) return {};
+    {
+        SelectedObject selected(dc.get(), bitmap.get());
+        RECT all{0, 0, width, height};
+        // Icons and metafiles leave parts unpainted: those are white, as on paper.
+        ::FillRect(dc.get(), &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        Render(dc.get(), all);
+        ::GdiFlush();
+    }
+    return bitmap;
 }
 
 SharedPicture LoadPictureFile(const std::wstring& path) {

@@ -27,6 +27,15 @@ public:
     PictureInfo Info() const;
     // Draws the picture into `target` of `dc`, stretched to its size.
     void Render(HDC dc, const RECT& target) const;
+    // Draws the part (left, top, width, height; millimetres of the picture) into `target`;
+    // false when the platform refuses it.
+    bool RenderPart(HDC dc, const RECT& target, double left, double top, double width, double height) const;
+    // The picture's size in its own pixels: a bitmap's pixels, otherwise its size at the
+    // screen's resolution.
+    void PixelSize(int& width, int& height) const;
+    // A new top-down DIB section of the picture's pixel size holding the picture on white;
+    // empty on failure.
+    UniqueGdiObject ToBitmap(int& width, int& height) const;
 
 private:
     ComPtr<IPicture> picture_;

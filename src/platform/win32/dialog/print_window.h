@@ -1,5 +1,5 @@
-// Printing a dialog window: a capture of what the window shows, put on one page of the
-// default printer.
+// Printing a dialog window: a capture of what the window shows, put on the page of the
+// printer object.
 #pragma once
 
 #include "platform/win32/windows_api.h"
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/win32_printer.h"
 
 namespace nudge::win32::dialog {
 
@@ -14,10 +15,10 @@ namespace nudge::win32::dialog {
 // included; empty when the window is hidden or minimised.
 UniqueGdiObject CaptureClientArea(HWND window, int& width, int& height);
 
-// Prints the client area on `printer` (empty: the default printer) at the window's own size,
-// shrunk to fit the printable area with its proportions kept, at the printable area's top-left
-// corner, and ends the job. False without such a printer, for a printer that prints to a file
-// (the system would ask for a file name in a dialog) and when the window cannot be captured.
-bool PrintClientArea(HWND window, const std::wstring& printer = {});
+// Prints the client area on the page of `printer` (the open job's page, or the first page of a
+// new one) at the window's own size, shrunk to fit the printable area with its proportions
+// kept, at the printable area's top-left corner, and ends the job. False without a printer the
+// object can print on and when the window cannot be captured.
+bool PrintClientArea(HWND window, Win32Printer& printer);
 
 } // namespace nudge::win32::dialog

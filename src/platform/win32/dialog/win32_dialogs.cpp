@@ -5,6 +5,7 @@
 
 #include "platform/win32/dialog/print_window.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/win32_printer.h"
 
 namespace nudge::win32::dialog {
 namespace {
@@ -82,6 +83,7 @@ void Win32Dialogs::UnloadWindow(DialogWindowId id) {
     if (found == windows_.end()) return;
     std::unique_ptr<DialogWindow> window = std::move(found->second);
     windows_.erase(found);
+    surfaces_.erase(id);
     for (const auto& control : window->Controls()) controls_.erase(control->id);
     window->MarkUnloaded();
     forms::Form& form = window->Form();
@@ -262,7 +264,15 @@ void Win32Dialogs::RemoveIcon(DialogWindowId id) {
 
 bool Win32Dialogs::PrintWindow(DialogWindowId id) {
     DialogWindow* window = LookUpWindow(id);
-    return window != nullptr && PrintClientArea(window->Handle());
+    return window != nullptr && printer_ != nullptr && PrintClientArea(window->Handle(), *printer_);
+}
+
+DrawingSurface* Win32Dialogs::WindowSurface(DialogWindowId id) {
+    DialogWindow* window = LookUpWindow(id);
+    if (window == nullptr) return nullptr;
+    std::unique_ptr<dialog::WindowSurface>& surface = surfaces_[id];
+    if (!surface) surface = std::make_unique<dialog::WindowSurface>(*window, [this] { return temp_; });
+    return surface.get();
 }
 
 int64_t Win32Dialogs::PointColour(DialogWindowId id, double xTwips, double yTwips) {

@@ -14,6 +14,11 @@
 #include "core/dialog_access.h"
 #include "platform/win32/dialog/dialog_window.h"
 #include "platform/win32/dialog/picture.h"
+#include "platform/win32/dialog/window_surface.h"
+
+namespace nudge::win32 {
+class Win32Printer;
+}
 
 namespace nudge::win32::dialog {
 
@@ -33,6 +38,11 @@ public:
     HWND ControlHandle(DialogControlId control) const;
 
     void SetEventSink(DialogEvents* sink) override { sink_ = sink; }
+    // The printer that option D prints the window on (its job and page count are shared with
+    // every other output on the printer).
+    void SetPrinter(Win32Printer* printer) { printer_ = printer; }
+    // What TempPic holds (nullptr when empty).
+    SharedPicture TempPic() const { return temp_; }
 
     DialogWindowId CreateWindow() override;
     void UnloadWindow(DialogWindowId window) override;
@@ -62,6 +72,7 @@ public:
     void SetIconFromTemp(DialogWindowId window) override;
     void RemoveIcon(DialogWindowId window) override;
     bool PrintWindow(DialogWindowId window) override;
+    DrawingSurface* WindowSurface(DialogWindowId window) override;
     int64_t PointColour(DialogWindowId window, double xTwips, double yTwips) override;
     void HideMenuBar(DialogWindowId window) override;
 
@@ -157,6 +168,9 @@ private:
     // Windows unloaded while their own messages were handled; destroyed when that returns.
     std::vector<std::unique_ptr<DialogWindow>> retired_;
     SharedPicture temp_;
+    // The drawing surfaces handed out, one per loaded window; gone with the window.
+    std::map<DialogWindowId, std::unique_ptr<dialog::WindowSurface>> surfaces_;
+    Win32Printer* printer_ = nullptr;
 };
 
 // Adds (positive) or removes (negative) style bits of a window and redraws its frame.

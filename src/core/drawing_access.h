@@ -57,7 +57,7 @@ public:
     // the font's line height, also for an empty text.
     virtual TextExtent MeasureText(const DrawFont& font, std::string_view text) = 0;
     // One line of text with its top left at (x, y), on a transparent background.
-    virtual bool DrawText(const DrawFont& font, uint32_t colour, double x, double y, std::string_view text) = 0;
+    virtual bool WriteText(const DrawFont& font, uint32_t colour, double x, double y, std::string_view text) = 0;
     // Text in a rotated font at a point in device pixels; control characters are drawn as they
     // are, the text is not split.
     virtual bool DrawRotatedText(const RotatedFont& font, uint32_t colour, int xPixels, int yPixels,

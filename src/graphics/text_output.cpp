@@ -48,7 +48,7 @@ bool PrintLines(DrawingSurface& surface, const DrawFont& font, uint32_t colour, 
                 std::string_view text) {
     return ForEachLine(text, [&](std::string_view line, bool lineEnd) {
         const TextExtent extent = surface.MeasureText(font, line);
-        if (!line.empty() && !surface.DrawText(font, colour, currentX, currentY, line)) return false;
+        if (!line.empty() && !surface.WriteText(font, colour, currentX, currentY, line)) return false;
         if (lineEnd) {
             currentX = 0;
             currentY += extent.height;

@@ -33,7 +33,7 @@ public:
     TextExtent MeasureText(const DrawFont& font, std::string_view text) override {
         return {static_cast<double>(text.size()) * font.size * kWidthPerCharPoint, font.size * kHeightPerPoint};
     }
-    bool DrawText(const DrawFont& font, uint32_t colour, double x, double y, std::string_view text) override {
+    bool WriteText(const DrawFont& font, uint32_t colour, double x, double y, std::string_view text) override {
         log.push_back("text " + Num(x) + " " + Num(y) + " " + Hex(colour) + " " + font.name + " " + Num(font.size) +
                       (font.bold ? " F" : "") + (font.underline ? " U" : "") + (font.italic ? " K" : "") + " [" +
                       std::string(text) + "]");

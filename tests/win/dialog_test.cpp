@@ -1046,7 +1046,7 @@ TEST_F(WindowSurfaceTest, ShapesAndTextLandInTheDrawingAtTheirMillimetres) {
     const TextExtent size = surface->MeasureText(font, "Hallo");
     ASSERT_GT(size.width, 5);
     ASSERT_GT(size.height, 3);
-    ASSERT_TRUE(surface->DrawText(font, RGB(0, 0, 0), 5, 40, "Hallo"));
+    ASSERT_TRUE(surface->WriteText(font, RGB(0, 0, 0), 5, 40, "Hallo"));
     const int inside = Marked(5, 40, 5 + size.width, 40 + size.height);
     EXPECT_GT(inside, 20);
     EXPECT_LT(inside, static_cast<int>(size.width / px * size.height / px) / 2) << "the background shows between letters";
@@ -1110,14 +1110,14 @@ TEST_F(WindowSurfaceTest, PartsOfTempPicturesAreStretchedIntoTheirBox) {
 
 TEST_F(WindowSurfaceTest, RefusedValuesDrawNothing) {
     EXPECT_FALSE(surface->DrawRectangle(1e12, 5, 10, 10, RGB(255, 0, 0), true)) << "beyond the coordinate range";
-    EXPECT_FALSE(surface->DrawText(DrawFont{}, 0, 5, std::nan(""), "Hallo"));
+    EXPECT_FALSE(surface->WriteText(DrawFont{}, 0, 5, std::nan(""), "Hallo"));
     EXPECT_FALSE(surface->FontUsable(DrawFont{"Arial", 0}));
     EXPECT_FALSE(surface->FontUsable(DrawFont{"Arial", -5}));
     EXPECT_FALSE(surface->FontUsable(DrawFont{"Arial", 100000}));
     EXPECT_TRUE(surface->FontUsable(DrawFont{"Keine Schrift dieses Namens", 10})) << "the platform substitutes";
     EXPECT_EQ(Marked(0, 0, 60, 40), 0);
     const std::string longText(100000, 'x');
-    EXPECT_TRUE(surface->DrawText(DrawFont{}, 0, 1, 1, longText));
+    EXPECT_TRUE(surface->WriteText(DrawFont{}, 0, 1, 1, longText));
     dialogs.UnloadWindow(window);
     EXPECT_EQ(dialogs.WindowSurface(window), nullptr) << "an unloaded window has no surface";
 }

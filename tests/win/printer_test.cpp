@@ -260,7 +260,7 @@ TEST_F(PrinterTest, DrawingsComeOutWhereTheyWereDrawn) {
              const TextExtent size = printer.Page().MeasureText(arial, "Hallo Welt");
              textWidth = size.width;
              textHeight = size.height;
-             EXPECT_TRUE(printer.Page().DrawText(arial, 0, 10, 20, "Hallo Welt"));
+             EXPECT_TRUE(printer.Page().WriteText(arial, 0, 10, 20, "Hallo Welt"));
          },
          [&](const PrintedJob& job) {
              const PageImage& page = job.pages[0];
@@ -388,7 +388,7 @@ TEST_F(PrinterTest, DrawingsComeOutWhereTheyWereDrawn) {
         {"two pages",
          [&](PrinterAccess& printer) {
              EXPECT_EQ(printer.PageNumber(), 0);
-             EXPECT_TRUE(printer.Page().DrawText(arial, 0, 10, 10, "Seite 1"));
+             EXPECT_TRUE(printer.Page().WriteText(arial, 0, 10, 10, "Seite 1"));
              EXPECT_EQ(printer.PageNumber(), 1);
              EXPECT_TRUE(printer.NewPage());
              EXPECT_EQ(printer.PageNumber(), 2) << "the next output begins page 2";
@@ -435,13 +435,13 @@ TEST_F(PrinterTest, AJobOpensAtTheFirstOutputAndProgramEndSendsOnlyOneWithDrawin
         const DrawFont arial;
         EXPECT_GT(printer->Page().MeasureText(arial, "Hallo").width, 0);
         EXPECT_GT(printer->Page().AreaHeight(), 280);
-        EXPECT_TRUE(printer->Page().DrawText(arial, 0, 10, 10, ""));
+        EXPECT_TRUE(printer->Page().WriteText(arial, 0, 10, 10, ""));
         EXPECT_TRUE(printer->NewPage());
         double x = -1;
         double y = -1;
         EXPECT_TRUE(printer->PhysicalOffsetMm(x, y));
         EXPECT_EQ(printer->PageNumber(), 0) << "no job is open";
-        EXPECT_FALSE(printer->Page().DrawText(arial, 0, 1e12, 10, "weit weg")) << "beyond the coordinate range";
+        EXPECT_FALSE(printer->Page().WriteText(arial, 0, 1e12, 10, "weit weg")) << "beyond the coordinate range";
         EXPECT_FALSE(printer->Page().FontUsable(DrawFont{"Arial", 100000}));
         EXPECT_FALSE(printer->Page().FontUsable(DrawFont{"Arial", 0}));
         EXPECT_TRUE(printer->Page().FontUsable(DrawFont{"Keine Schrift dieses Namens", 10})) << "substituted";
@@ -626,7 +626,7 @@ TEST(MissingPrinterTest, EveryOutputFailsQuietly) {
     DrawingSurface& page = printer.Page();
     EXPECT_EQ(page.AreaWidth(), 0);
     EXPECT_GT(page.TwipsPerPixelX(), 0) << "finite for the callers' arithmetic";
-    EXPECT_FALSE(page.DrawText(DrawFont{}, 0, 10, 10, "Hallo"));
+    EXPECT_FALSE(page.WriteText(DrawFont{}, 0, 10, 10, "Hallo"));
     EXPECT_FALSE(page.DrawRectangle(10, 10, 10, 10, 0, true));
     EXPECT_FALSE(page.DrawEllipse(0, 0, 100, 100, 0, false));
     EXPECT_FALSE(page.DrawLine(0, 0, 10, 10, 0));

@@ -134,7 +134,7 @@ TextExtent DcSurface::MeasureText(const DrawFont& font, std::string_view text) {
     return {size.cx * TwipsPerPixelX() / kTwipsPerMm, size.cy * TwipsPerPixelY() / kTwipsPerMm};
 }
 
-bool DcSurface::DrawText(const DrawFont& font, uint32_t colour, double x, double y, std::string_view text) {
+bool DcSurface::WriteText(const DrawFont& font, uint32_t colour, double x, double y, std::string_view text) {
     int left = 0;
     int top = 0;
     if (!MmToPixel(x, PixelsPerMmX(), left) || !MmToPixel(y, PixelsPerMmY(), top)) return false;

@@ -31,7 +31,7 @@ public:
 
     bool FontUsable(const DrawFont& font) override;
     TextExtent MeasureText(const DrawFont& font, std::string_view text) override;
-    bool DrawText(const DrawFont& font, uint32_t colour, double x, double y, std::string_view text) override;
+    bool WriteText(const DrawFont& font, uint32_t colour, double x, double y, std::string_view text) override;
     bool DrawRotatedText(const RotatedFont& font, uint32_t colour, int xPixels, int yPixels,
                          std::string_view text) override;
     bool DrawLine(double x1, double y1, double x2, double y2, uint32_t colour) override;

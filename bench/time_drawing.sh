@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Times drawing and printing under Wine (called by time_scripts.sh inside the Wine environment,
+# where the PDF printer is the default printer), each against a baseline script:
+# - 1000 lines printed with command 36 (X and Y per line) and E, against one line and E;
+# - command 51 "%DESKTOP%" over three A4 pages, against one line and E;
+# - 1000 rectangles (command 15) on a shown window, against the window alone.
+#   time_drawing.sh NUDGE_EXE WORK_DIR [RUNS]
+set -euo pipefail
+nudge_exe="$1"; work="$2"; runs="${3:-5}"
+mkdir -p "$work"
+winpath() { printf 'Z:%s' "$(realpath "$1" | tr '/' '\\')"; }
+
+median_ms() {
+  local script="$1" times=() t0 t1
+  for _ in $(seq "$runs"); do
+    t0=$(date +%s%N)
+    /usr/lib/wine/wine64 "$nudge_exe" "$(winpath "$script")"
+    t1=$(date +%s%N)
+    times+=($(( (t1 - t0) / 1000000 )))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
+}
+
+report() {  # name, script, baseline script
+  local t base
+  t=$(median_ms "$2"); base=$(median_ms "$3")
+  awk -v n="$1" -v t="$t" -v b="$base" \
+    'BEGIN { printf "%-34s %6d ms, baseline %6d ms: %6d ms\n", n, t, b, t - b }'
+}
+
+printf "36\tZeile|X'10'Y'10'E\r\n" > "$work/one_line.ngs"
+for i in $(seq 0 999); do
+  printf "36\tZeile %d mit etwas Text|X'10'Y'%d'\r\n" "$i" $(( 10 + (i % 50) * 5 ))
+  if [ $(( i % 50 )) -eq 49 ] && [ "$i" -lt 999 ]; then printf "36\t|L\r\n"; fi
+done > "$work/lines1000.ngs"
+printf "36\tEnde|E\r\n" >> "$work/lines1000.ngs"
+report "36: 1000 lines on 20 pages" "$work/lines1000.ngs" "$work/one_line.ngs"
+
+{
+  printf "51\t%%DESKTOP%%|PX'0'Y'0'W'210'H'297'\r\n36\t|L\r\n"
+  printf "51\t%%DESKTOP%%|PX'0'Y'0'W'210'H'297'\r\n36\t|L\r\n"
+  printf "51\t%%DESKTOP%%|PX'0'Y'0'W'210'H'297'D\r\n"
+} > "$work/desktop3.ngs"
+report "51: the desktop on 3 A4 pages" "$work/desktop3.ngs" "$work/one_line.ngs"
+
+window="39\tFormen|W'150'H'120'C\r\n"
+printf "${window}" > "$work/window.ngs"
+{
+  printf "${window}"
+  for i in $(seq 0 999); do
+    printf "15\tC'%d'X'%d'Y'%d'W'20'H'10'R\r\n" $(( i % 16 )) $(( (i * 7) % 120 )) $(( (i * 3) % 100 ))
+  done
+} > "$work/shapes1000.ngs"
+report "15: 1000 rectangles on a window" "$work/shapes1000.ngs" "$work/window.ngs"

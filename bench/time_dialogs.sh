@@ -9,26 +9,7 @@
 set -euo pipefail
 nudge_exe="$1"; work="$2"; runs="${3:-5}"
 mkdir -p "$work"
-winpath() { printf 'Z:%s' "$(realpath "$1" | tr '/' '\\')"; }
-
-# Median of the runs in milliseconds.
-median_ms() {
-  local script="$1" times=() t0 t1
-  for _ in $(seq "$runs"); do
-    t0=$(date +%s%N)
-    /usr/lib/wine/wine64 "$nudge_exe" "$(winpath "$script")"
-    t1=$(date +%s%N)
-    times+=($(( (t1 - t0) / 1000000 )))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
-}
-
-report() {  # name, script, baseline script, divisor
-  local t base
-  t=$(median_ms "$2"); base=$(median_ms "$3")
-  awk -v n="$1" -v t="$t" -v b="$base" -v d="${4:-1}" \
-    'BEGIN { printf "%-28s %6d ms, baseline %6d ms: %.1f ms\n", n, t, b, (t - b) / d }'
-}
+. "$(dirname "$0")/script_timing.sh"
 
 # The elements stand in a grid of 20 columns and 25 rows, as a (very large) form would lay
 # them out; a second pass changes each of them by name.

@@ -8,25 +8,7 @@
 set -euo pipefail
 nudge_exe="$1"; work="$2"; runs="${3:-5}"
 mkdir -p "$work"
-winpath() { printf 'Z:%s' "$(realpath "$1" | tr '/' '\\')"; }
-
-median_ms() {
-  local script="$1" times=() t0 t1
-  for _ in $(seq "$runs"); do
-    t0=$(date +%s%N)
-    /usr/lib/wine/wine64 "$nudge_exe" "$(winpath "$script")"
-    t1=$(date +%s%N)
-    times+=($(( (t1 - t0) / 1000000 )))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
-}
-
-report() {  # name, script, baseline script
-  local t base
-  t=$(median_ms "$2"); base=$(median_ms "$3")
-  awk -v n="$1" -v t="$t" -v b="$base" \
-    'BEGIN { printf "%-30s %6d ms, baseline %6d ms: %6d ms\n", n, t, b, t - b }'
-}
+. "$(dirname "$0")/script_timing.sh"
 
 # The window is shown first, so the list is filled while it is visible.
 window="39\tListen|W'120'H'100'C\r\n"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times drawing and printing under Wine (called by time_scripts.sh inside the Wine environment,
 # where the PDF printer is the default printer), each against a baseline script:
-# - 1000 lines printed with command 36 (X and Y per line) and E, against one line and E;
+# - 1000 lines printed with command 36 (X and Y per line) and E, on one page and on 20 pages,
+#   against one line and E;
 # - command 51 "%DESKTOP%" over three A4 pages, against one line and E;
 # - 1000 rectangles (command 15) on a shown window, against the window alone.
 #   time_drawing.sh NUDGE_EXE WORK_DIR [RUNS]
@@ -11,6 +12,11 @@ mkdir -p "$work"
 . "$(dirname "$0")/script_timing.sh"
 
 printf "36\tZeile|X'10'Y'10'E\r\n" > "$work/one_line.ngs"
+for i in $(seq 0 999); do
+  printf "36\tZeile %d mit etwas Text|X'10'Y'%d'\r\n" "$i" $(( 10 + (i % 50) * 5 ))
+done > "$work/lines1000_one_page.ngs"
+printf "36\tEnde|E\r\n" >> "$work/lines1000_one_page.ngs"
+report "36: 1000 lines on one page" "$work/lines1000_one_page.ngs" "$work/one_line.ngs"
 for i in $(seq 0 999); do
   printf "36\tZeile %d mit etwas Text|X'10'Y'%d'\r\n" "$i" $(( 10 + (i % 50) * 5 ))
   if [ $(( i % 50 )) -eq 49 ] && [ "$i" -lt 999 ]; then printf "36\t|L\r\n"; fi

@@ -202,7 +202,13 @@ public:
             ::SetCursorPos(shownAt.right + 150, shownAt.bottom + 150);
             ::Sleep(150);
             HMENU menu = reinterpret_cast<HMENU>(::SendMessageW(popup, MN_GETHMENU, 0, 0));
-            if (menu != nullptr) shown = Items(menu);
+            if (menu != nullptr) {
+                shown = Items(menu);
+                // Which entry is highlighted before the first key, for the failure message.
+                for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+                    if ((::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) != 0) highlighted = i;
+                }
+            }
             for (UINT key : keys) {
                 robot::SendKey(key);
                 ::Sleep(100);
@@ -214,6 +220,7 @@ public:
         if (thread_.joinable()) thread_.join();
     }
     Texts shown;
+    int highlighted = -1;
 
 private:
     std::thread thread_;
@@ -239,7 +246,7 @@ TEST_F(MenuTest, TheContextMenuAnswersTheChosenEntryOrZero) {
         const int answer = dialogs.ShowPopupMenu(window, entries);
         driver.Join();
         EXPECT_EQ(driver.shown, (Texts{"Ja", "+Nein", "~Vielleicht", "---", "Ende"}));
-        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(answer, c.answer) << "entry highlighted before the keys: " << driver.highlighted;
         Pump(50);
     }
     EXPECT_EQ(dialogs.ShowPopupMenu(window + 1000, entries), 0);

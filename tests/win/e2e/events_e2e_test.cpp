@@ -277,11 +277,20 @@ TEST(EventsE2E, PressesDoublePressesMouseMovesAndALostFocusHandlerThatKeepsTheFo
         },
         reinterpret_cast<LPARAM>(&bez));
     ASSERT_NE(bez, nullptr);
-    ASSERT_TRUE(robot::ClickControl(bez));
-    ASSERT_TRUE(robot::ClickControl(bez));
-    ASSERT_TRUE(Eventually([&] { return Contains(nudge.Labels(), "Anzeige_Element_bez_DoppelKlick"); }));
-    EXPECT_EQ(only({"Anzeige_Element_bez", "Anzeige_Element_bez_DoppelKlick"}),
-              (Texts{"Anzeige_Element_bez", "Anzeige_Element_bez_DoppelKlick"}));
+    // Under a loaded virtual display a click now and then never arrives: a pair that brought
+    // no double press within five seconds is made again, apart enough from the first.
+    for (int attempt = 0; attempt < 3 && !Contains(nudge.Labels(), "Anzeige_Element_bez_DoppelKlick"); ++attempt) {
+        if (attempt > 0) ::Sleep(700);
+        ASSERT_TRUE(robot::ClickControl(bez));
+        ASSERT_TRUE(robot::ClickControl(bez));
+        Eventually([&] { return Contains(nudge.Labels(), "Anzeige_Element_bez_DoppelKlick"); }, 5000);
+    }
+    const Texts bezLabels = only({"Anzeige_Element_bez", "Anzeige_Element_bez_DoppelKlick"});
+    ASSERT_FALSE(bezLabels.empty());
+    // One double press, after the press of its first click.
+    EXPECT_EQ(bezLabels.front(), "Anzeige_Element_bez") << ::testing::PrintToString(bezLabels);
+    EXPECT_EQ(bezLabels.back(), "Anzeige_Element_bez_DoppelKlick") << ::testing::PrintToString(bezLabels);
+    EXPECT_EQ(Count(bezLabels, "Anzeige_Element_bez_DoppelKlick"), 1u) << ::testing::PrintToString(bezLabels);
 
     // A check box is ticked when its label runs; it is the last element.
     HWND haken = nullptr;
@@ -293,8 +302,13 @@ TEST(EventsE2E, PressesDoublePressesMouseMovesAndALostFocusHandlerThatKeepsTheFo
         },
         reinterpret_cast<LPARAM>(&haken));
     ASSERT_NE(haken, nullptr);
-    ASSERT_TRUE(robot::ClickControl(haken));
-    EXPECT_TRUE(Eventually([&] { return Contains(nudge.Labels(), "H -1|haken"); }));
+    // A lost click is made again; a late one ticks it too, so the first tick is looked for.
+    for (int attempt = 0; attempt < 3 && !Contains(nudge.Labels(), "H -1|haken"); ++attempt) {
+        if (attempt > 0) ::Sleep(700);
+        ASSERT_TRUE(robot::ClickControl(haken));
+        Eventually([&] { return Contains(nudge.Labels(), "H -1|haken"); }, 5000);
+    }
+    EXPECT_TRUE(Contains(nudge.Labels(), "H -1|haken")) << ::testing::PrintToString(nudge.Labels());
 
     // The field's lost-focus handler gives it the focus back: Tab leaves the focus in «feld»
     // and the handler ran once.

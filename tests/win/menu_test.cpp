@@ -209,8 +209,13 @@ public:
                     if ((::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) != 0) highlighted = i;
                 }
             }
-            for (UINT key : keys) {
-                robot::SendKey(key);
+            // The keys are written for a menu without a highlighted entry. Under load Wine
+            // sometimes opens it with the first entry highlighted (seen in full runs, even with
+            // the pointer moved away): the first Down is then already done.
+            size_t first = 0;
+            if (highlighted == 0 && !keys.empty() && keys.front() == VK_DOWN) first = 1;
+            for (size_t k = first; k < keys.size(); ++k) {
+                robot::SendKey(keys[k]);
                 ::Sleep(100);
             }
         });

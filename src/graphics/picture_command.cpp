@@ -11,19 +11,13 @@
 #include "dialog/pictures.h"
 #include "graphics/graphics_commands.h"
 #include "graphics/printer_pen.h"
+#include "graphics/text_output.h"
 #include "services/units.h"
 #include "vars/evaluate.h"
 #include "vars/params.h"
 
 namespace nudge {
 namespace {
-
-// Printer pixels as the platform's 32-bit coordinates take them; nothing beyond.
-std::optional<int> Whole(double pixels) {
-    const double rounded = std::nearbyint(pixels);
-    if (!(rounded >= -2147483647.0 && rounded <= 2147483647.0)) return std::nullopt;
-    return static_cast<int>(rounded);
-}
 
 Flow PictureCommand(CommandContext& ctx) {
     Runtime& rt = ctx.rt;
@@ -102,7 +96,8 @@ Flow PictureCommand(CommandContext& ctx) {
         top += height;
         height = -height;
     }
-    const std::optional<int> l = Whole(left), t = Whole(top), w = Whole(width), h = Whole(height);
+    const std::optional<int> l = WholePixels(left), t = WholePixels(top), w = WholePixels(width),
+                             h = WholePixels(height);
     if (l && t && w && h) printer.StretchTempPicture(*l, *t, *w, *h);
     dialogs.ClearTempPic();
     if (endJob) EndPrintJob(rt);

@@ -33,8 +33,7 @@ struct TextRun {
     int16_t degrees = 0;
     bool right = false;
     bool centred = false;
-    bool clearWindow = false;  // L on the window
-    bool newPage = false;      // L on the printer
+    bool newPage = false;  // L on the printer
     bool endJob = false;
     bool paperEdge = false;
     bool xGiven = false;

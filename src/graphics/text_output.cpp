@@ -24,14 +24,18 @@ bool ForEachLine(std::string_view text, Line line) {
 
 std::optional<int> Pixel(double millimetres, double twipsPerPixel) {
     if (!(twipsPerPixel > 0)) return std::nullopt;
-    const double pixels = std::nearbyint(millimetres * kTwipsPerMillimetre / twipsPerPixel);
-    if (!(pixels >= std::numeric_limits<int>::min() && pixels <= std::numeric_limits<int>::max())) {
-        return std::nullopt;
-    }
-    return static_cast<int>(pixels);
+    return WholePixels(millimetres * kTwipsPerMillimetre / twipsPerPixel);
 }
 
 } // namespace
+
+std::optional<int> WholePixels(double pixels) {
+    const double rounded = std::nearbyint(pixels);
+    if (!(rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max())) {
+        return std::nullopt;
+    }
+    return static_cast<int>(rounded);
+}
 
 TextExtent MeasureLines(DrawingSurface& surface, const DrawFont& font, std::string_view text) {
     TextExtent total;

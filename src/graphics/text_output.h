@@ -26,6 +26,9 @@ bool PrintLines(DrawingSurface& surface, const DrawFont& font, uint32_t colour, 
 // for the size at the surface's vertical resolution, clockwise by `degrees`.
 RotatedFont RotatedFontFor(DrawingSurface& surface, const DrawFont& font, int16_t degrees);
 
+// Device pixels, rounded; nothing when the result lies beyond the platform's 32-bit coordinates.
+std::optional<int> WholePixels(double pixels);
+
 // Millimetres as a device pixel of the surface (horizontal or vertical), rounded; nothing when
 // the result lies beyond the platform's 32-bit coordinates.
 std::optional<int> PixelX(DrawingSurface& surface, double millimetres);

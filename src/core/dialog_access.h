@@ -270,6 +270,13 @@ public:
     // TempPic holds the runtime's own icon.
     virtual void LoadRuntimeIconToTemp() = 0;
     virtual PictureInfo TempPicture() = 0;
+    // TempPic's picture on the clipboard as a bitmap; false when it holds none or the clipboard
+    // stays held by another program.
+    virtual bool SaveTempToClipboard() = 0;
+    // TempPic's picture as a file in its own format (bitmaps as BMP, metafiles as placeable
+    // WMF, enhanced metafiles as EMF, icons as ICO). The file is written beside the target and
+    // then put in its place, so a failure leaves an existing target as it was.
+    virtual bool SaveTempToFile(const std::string& path) = 0;
 
     // --- Added by the portable rules after the first version of this interface ---
     // Lists and combo boxes: replaces the text of entry `index` (assigning "ANZEIGE.ELEMENT" of

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,22 @@ public:
                                  double sourceWidth, double sourceHeight) = 0;
 };
 
+// Settings of the current printer that scripts write (the DEVMODE fields of the same names).
+enum class PrinterSetting { Orientation, Duplex, Copies, PaperBin, Zoom };
+
+// What the current printer tells about itself.
+struct PrinterFacts {
+    std::string name;
+    std::string port;
+    std::string driver;
+    int bitsPerPixel = 0;  // of its device context
+    int orientation = 0;   // 1 portrait, 2 landscape
+    int duplex = 0;        // 1 single-sided, 2 and 3 double-sided
+    int copies = 0;
+    int paperBin = 0;      // the platform's bin numbers
+    int zoom = 0;          // percent
+};
+
 // The current printer and its print job. The job and its first page open at the first output
 // on the page surface; a finished page or job leaves the next output to open the next one.
 class PrinterAccess {
@@ -102,6 +119,12 @@ public:
     virtual int PageNumber() = 0;
     // Program end: a job with something drawn is ended and sent, an empty one is withdrawn.
     virtual void FinishAtProgramEnd() = 0;
+    // The printer's names and settings; nullopt without a printer. Never opens a job.
+    virtual std::optional<PrinterFacts> Facts() = 0;
+    // Changes one setting of this runtime's printer (never the system's default settings). The
+    // driver checks the value; false when it refuses it or there is no printer. Takes effect
+    // from the next page.
+    virtual bool ChangeSetting(PrinterSetting setting, int32_t value) = 0;
 };
 
 } // namespace nudge

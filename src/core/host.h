@@ -12,10 +12,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/automation_access.h"
 #include "core/dialog_access.h"
 #include "core/drawing_access.h"
 #include "core/file_system.h"
+#include "core/input_access.h"
 #include "core/locale.h"
+#include "core/media_access.h"
 #include "core/settings_access.h"
 #include "core/system_access.h"
 
@@ -132,6 +135,12 @@ public:
     virtual DialogAccess& Dialogs() = 0;
     // The current printer and its print job (commands 36, 15 with P, 51, 39 with D).
     virtual PrinterAccess& Printer() = 0;
+    // Multimedia command strings (MULTIMEDIA, video and sound).
+    virtual MediaAccess& Media() = 0;
+    // The script's OLE object (OLEOBJEKT).
+    virtual AutomationAccess& Automation() = 0;
+    // The mouse as if the user moved and pressed it.
+    virtual InputAccess& Input() = 0;
 
     // Ends the process at once; nothing behind the call runs.
     [[noreturn]] virtual void EndProcess(int exitCode) = 0;

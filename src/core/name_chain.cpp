@@ -12,10 +12,6 @@ void NameChain::Add(NameRank rank, std::unique_ptr<NameProvider> provider) {
     ++version_;
 }
 
-void NameChain::AddSettable(std::unique_ptr<SettableNameProvider> provider) {
-    settable_.push_back(std::move(provider));
-}
-
 std::optional<std::string> NameChain::LookupSystemName(Runtime& rt, const NameQuery& query) const {
     for (const Entry& e : providers_) {
         if (auto value = e.provider->Lookup(rt, query)) return value;
@@ -31,10 +27,7 @@ NameProvider* NameChain::OwnerOf(std::string_view name) const {
 }
 
 bool NameChain::OfferToSettable(Runtime& rt, std::string_view upperName, const std::string& value) const {
-    for (const auto& p : settable_) {
-        if (p->Set(rt, upperName, value)) return true;
-    }
-    return false;
+    return settable_ != nullptr && settable_->Set(rt, upperName, value);
 }
 
 } // namespace nudge

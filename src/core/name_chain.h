@@ -40,10 +40,13 @@ public:
 };
 
 // Names that a script can also write: offered every SetVariable before the variable table.
+// There is one such provider, the variables layer's table of settable names, to which the
+// subsystems add their rows.
 class SettableNameProvider {
 public:
     virtual ~SettableNameProvider() = default;
-    // True when the provider took the name; the variable table is then left alone.
+    // True when the provider took the name (whatever the outcome); the variable table is then
+    // left alone. A failing step throws ScriptError.
     virtual bool Set(Runtime& rt, std::string_view upperName, const std::string& value) = 0;
 };
 
@@ -58,7 +61,9 @@ enum class NameRank {
 class NameChain {
 public:
     void Add(NameRank rank, std::unique_ptr<NameProvider> provider);
-    void AddSettable(std::unique_ptr<SettableNameProvider> provider);
+    // Installs the settable names; they replace any installed before.
+    void SetSettable(std::unique_ptr<SettableNameProvider> provider) { settable_ = std::move(provider); }
+    SettableNameProvider* Settable() const { return settable_.get(); }
 
     std::optional<std::string> LookupSystemName(Runtime& rt, const NameQuery& query) const;
     // The first provider that owns the name, or null when none does (the name then goes to the
@@ -74,7 +79,7 @@ private:
         std::unique_ptr<NameProvider> provider;
     };
     std::vector<Entry> providers_;
-    std::vector<std::unique_ptr<SettableNameProvider>> settable_;
+    std::unique_ptr<SettableNameProvider> settable_;
     uint64_t version_ = 1;
 };
 

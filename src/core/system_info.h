@@ -1,6 +1,6 @@
 // What the system names ask the platform about the machine, the screen and the user's desktop,
-// and the two common dialogs they open (colour choice, folder browser). Reached through
-// Host::System().
+// the two common dialogs they open (colour choice, folder browser), and what the settable names
+// hand to the desktop (clipboard text, a telephone call). Reached through Host::System().
 #pragma once
 
 #include <cstdint>
@@ -52,6 +52,15 @@ public:
     virtual uint32_t WindowsVersion() = 0;
     // The text on the clipboard; empty when it holds none.
     virtual std::string ClipboardText() = 0;
+    // Empties the clipboard and puts the text on it; false when the clipboard stays held by
+    // another program or the text cannot be placed.
+    virtual bool SetClipboardText(const std::string& text) = 0;
+    // Hands a call to the system's dialing application (tapiRequestMakeCall): 0 on success,
+    // otherwise the platform's negative result.
+    virtual long RequestCall(const std::string& number, const std::string& application,
+                             const std::string& calledParty, const std::string& comment) = 0;
+    // The file description in the runtime's version information.
+    virtual std::string RuntimeDescription() = 0;
     // True when another instance of the runtime was already running when this one started.
     virtual bool OtherInstanceAtStart() = 0;
     // GetTempPath; empty when the call fails.

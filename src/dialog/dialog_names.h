@@ -11,13 +11,13 @@
 namespace nudge {
 
 class NameProvider;
-class SettableNameProvider;
+class SettableNameTable;
 class Runtime;
 struct DialogWindow;
 
 std::unique_ptr<NameProvider> MakeDialogNames();
 // "ANZEIGE.ELEMENT" and "ANZEIGE.ELEMENT.<property>" written by the script.
-std::unique_ptr<SettableNameProvider> MakeElementSettable();
+void RegisterElementSettable(SettableNameTable& table);
 
 // Sets one property of an element by its script name (TEXT, ID, SCHRIFTART, LINKS, ...).
 // Throws ScriptError for a property the runtime does not know or a value the element refuses.

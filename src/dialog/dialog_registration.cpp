@@ -2,6 +2,8 @@
 #include "core/name_chain.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/dialog_names.h"
+#include "dialog/pictures.h"
+#include "vars/settable_names.h"
 
 namespace nudge {
 
@@ -14,7 +16,8 @@ void RegisterDialogCommands(CommandTable& table) {
 
 void RegisterDialogNames(NameChain& chain) {
     chain.Add(NameRank::DialogGroup, MakeDialogNames());
-    chain.AddSettable(MakeElementSettable());
+    RegisterElementSettable(SettableNames(chain));
+    RegisterPictureSaving(SettableNames(chain));
 }
 
 } // namespace nudge

@@ -11,11 +11,12 @@
 #include "services/units.h"
 #include "vars/evaluate.h"
 #include "vars/number_reading.h"
+#include "vars/settable_names.h"
 
 namespace nudge {
 namespace {
 
-constexpr std::string_view kElementName = "ANZEIGE.ELEMENT";
+constexpr std::string_view kElementName = ".ELEMENT";
 
 // A value read as a truth value: a number (not 0 is true) or the locale's or the English truth
 // words; nothing for any other text.
@@ -87,25 +88,13 @@ void SetElements(Runtime& rt, std::string_view property, std::string_view name, 
     if (const auto list = FindListByName(*window, name)) apply(list->kind, list->index);
 }
 
-class ElementSettable final : public SettableNameProvider {
-public:
-    bool Set(Runtime& rt, std::string_view upperName, const std::string& value) override {
-        std::string_view name = upperName;
-        std::string argument;
-        if (const size_t space = upperName.find(' '); space != std::string_view::npos) {
-            name = upperName.substr(0, space);
-            argument = Trim(upperName.substr(space + 1));
-        }
-        if (name.substr(0, kElementName.size()) != kElementName) return false;
-        std::string_view property;
-        if (name.size() > kElementName.size()) {
-            if (name[kElementName.size()] != '.') return false;
-            property = name.substr(kElementName.size() + 1);
-        }
-        if (!argument.empty()) SetElements(rt, property, argument, value);
-        return true;
-    }
-};
+// ".ELEMENT" and ".ELEMENT.<property>": the argument names the elements; without one nothing
+// happens.
+void SetElementsByName(Runtime& rt, const SettableWrite& write) {
+    std::string_view property;
+    if (write.name.size() > kElementName.size()) property = write.name.substr(kElementName.size() + 1);
+    if (!write.argument.empty()) SetElements(rt, property, write.argument, write.value);
+}
 
 } // namespace
 
@@ -162,6 +151,9 @@ void SetElementProperty(Runtime& rt, DialogWindow& window, DialogControlKind kin
     }
 }
 
-std::unique_ptr<SettableNameProvider> MakeElementSettable() { return std::make_unique<ElementSettable>(); }
+void RegisterElementSettable(SettableNameTable& table) {
+    table.Add(std::string(kElementName), &SetElementsByName);
+    table.AddFamily(std::string(kElementName) + ".", &SetElementsByName);
+}
 
 } // namespace nudge

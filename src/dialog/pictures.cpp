@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "dialog/dialog_model.h"
 #include "services/locate_file.h"
+#include "vars/settable_names.h"
 
 namespace nudge {
 
@@ -33,6 +34,18 @@ bool LoadPictureSource(Runtime& rt, const std::string& source) {
         dialogs.LoadPictureFileToTemp(located);
     }
     return dialogs.TempPicture().handle != 0;
+}
+
+void RegisterPictureSaving(SettableNameTable& table) {
+    table.Add("BILDSPEICHERN", [](Runtime& rt, const SettableWrite& write) {
+        // The name's argument is upper case; the picture source only needs it to find a file
+        // or an element, which ignore case.
+        if (!LoadPictureSource(rt, std::string(write.argument))) return;
+        DialogAccess& dialogs = rt.host.Dialogs();
+        const bool saved = EqualsNoCase(write.value, "%CLIP%") ? dialogs.SaveTempToClipboard()
+                                                                     : dialogs.SaveTempToFile(write.value);
+        if (!saved) throw ScriptError{};
+    });
 }
 
 void LoadWindowIcon(Runtime& rt, const std::string& fileName) {

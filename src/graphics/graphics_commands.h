@@ -5,11 +5,15 @@
 namespace nudge {
 
 class CommandTable;
+class NameChain;
 class Runtime;
 
 void RegisterGraphicsCommands(CommandTable& table);
 // Program end sends a print job that holds drawing and withdraws an empty one.
 void InstallPrintJobEnd(Runtime& rt);
+
+// "DRUCKER.": read as a name group, its settings written as settable names.
+void RegisterPrinterNames(NameChain& chain);
 
 void RegisterTextCommands(CommandTable& table);
 void RegisterShapeCommand(CommandTable& table);

@@ -16,9 +16,11 @@
 #include "files/text_files.h"
 #include "settings/ini_files.h"
 #include "settings/registry.h"
+#include "system/mouse_action.h"
 #include "system/programs.h"
 #include "system/window_control.h"
 #include "vars/name_groups.h"
+#include "vars/settable_names.h"
 #include "vars/statement_text.h"
 #include "vars/system_names.h"
 
@@ -73,8 +75,11 @@ void RegisterCommands(CommandTable& table) {
 Interpreter::Interpreter(Host& host) : Runtime(host) {
     RegisterCommands(commands);
     RegisterNameGroups(names);
+    RegisterPrinterNames(names);
     RegisterDialogNames(names);
     RegisterSystemNames(names);
+    RegisterSettableNames(names);
+    RegisterMouseSettables(SettableNames(names));
     statementText = std::make_unique<ExpandedStatementText>();
     InstallPrintJobEnd(*this);
 }

@@ -237,6 +237,19 @@ public:
     bool LoadIconFileToTemp(const std::string& path) override;
     void LoadRuntimeIconToTemp() override { temp = runtimeIcon; }
     PictureInfo TempPicture() override { return temp; }
+    // Saving records the picture's handle and where it went; `saveFails` refuses every save.
+    bool SaveTempToClipboard() override {
+        if (temp.handle == 0 || saveFails) return false;
+        saved.emplace_back(temp.handle, "%CLIP%");
+        return true;
+    }
+    bool SaveTempToFile(const std::string& path) override {
+        if (temp.handle == 0 || saveFails) return false;
+        saved.emplace_back(temp.handle, path);
+        return true;
+    }
+    std::vector<std::pair<uint64_t, std::string>> saved;
+    bool saveFails = false;
 
     // The control that has the focus; 0 for none.
     DialogControlId focused = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,6 +130,27 @@ public:
     }
     int PageNumber() override { return pageNumber; }
     void FinishAtProgramEnd() override { ++finishes; }
+    std::optional<PrinterFacts> Facts() override {
+        ++factReads;
+        if (!present) return std::nullopt;
+        return facts;
+    }
+    // The driver keeps what `accepts` lets through; without a rule every value is kept.
+    bool ChangeSetting(PrinterSetting setting, int32_t value) override {
+        log.push_back("setting " + std::to_string(static_cast<int>(setting)) + " " + std::to_string(value));
+        if (!present || (accepts && !accepts(setting, value))) return false;
+        switch (setting) {
+        case PrinterSetting::Orientation: facts.orientation = value; break;
+        case PrinterSetting::Duplex: facts.duplex = value; break;
+        case PrinterSetting::Copies: facts.copies = value; break;
+        case PrinterSetting::PaperBin: facts.paperBin = value; break;
+        case PrinterSetting::Zoom: facts.zoom = value; break;
+        }
+        return true;
+    }
+    PrinterFacts facts{"PDF", "cups-pdf:/", "winspool", 24, 1, 1, 1, 15, 100};
+    std::function<bool(PrinterSetting, int32_t)> accepts;
+    int factReads = 0;
 };
 
 } // namespace nudge::test

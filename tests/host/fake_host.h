@@ -15,6 +15,7 @@
 #include "core/system_info.h"
 #include "core/text.h"
 #include "fake_dialogs.h"
+#include "fake_desktop.h"
 #include "fake_drawing.h"
 #include "fake_system.h"
 
@@ -175,6 +176,17 @@ public:
     }
     uint32_t WindowsVersion() override { return version; }
     std::string ClipboardText() override { return clipboard; }
+    bool SetClipboardText(const std::string& text) override {
+        if (clipboardHeld) return false;
+        clipboard = text;
+        return true;
+    }
+    long RequestCall(const std::string& number, const std::string& application, const std::string& calledParty,
+                     const std::string& comment) override {
+        calls.push_back({number, application, calledParty, comment});
+        return callResult;
+    }
+    std::string RuntimeDescription() override { return "nudge Laufzeit"; }
     bool OtherInstanceAtStart() override { return otherInstance; }
     std::string TempPath() override { return tempPath; }
     std::string ProgramFor(const std::string& file) override {
@@ -202,6 +214,9 @@ public:
     std::vector<std::pair<std::string, std::string>> browsed;
     uint32_t version = 0x000A;  // 10.0, NT family
     std::string clipboard;
+    bool clipboardHeld = false;  // another program holds the clipboard
+    std::vector<std::vector<std::string>> calls;  // number, application, called party, comment
+    long callResult = 0;
     bool otherInstance = false;
     std::string tempPath;
     std::map<std::string, std::string> programs;
@@ -290,12 +305,18 @@ public:
     WindowAccess& Windows() override { return windows; }
     DialogAccess& Dialogs() override { return dialogs; }
     PrinterAccess& Printer() override { return printer; }
+    MediaAccess& Media() override { return media; }
+    AutomationAccess& Automation() override { return automation; }
+    InputAccess& Input() override { return input; }
     FakeRegistry registry;
     FakeProfiles profiles;
     FakePrograms programs;
     FakeWindows windows;
     FakeDialogs dialogs;
     FakePrinter printer;
+    FakeMedia media;
+    FakeAutomation automation;
+    FakeInput input;
 
     FakeFiles files;
     // A file system a test puts in front of `files` (one that wraps it); nullptr: `files`.

@@ -39,15 +39,41 @@ std::wstring DefaultPrinterName() {
     return name;
 }
 
-bool PrintsToFile(const std::wstring& printer) {
+PrinterPlace ReadPrinterPlace(const std::wstring& printer) {
     OpenPrinterScope handle(printer);
-    if (handle.get() == nullptr) return true;
+    if (handle.get() == nullptr) return {};
     DWORD needed = 0;
     ::GetPrinterW(handle.get(), 2, nullptr, 0, &needed);
     std::vector<BYTE> buffer(needed);
-    if (needed == 0 || !::GetPrinterW(handle.get(), 2, buffer.data(), needed, &needed)) return true;
+    if (needed == 0 || !::GetPrinterW(handle.get(), 2, buffer.data(), needed, &needed)) return {};
     const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
-    return info->pPortName == nullptr || ::lstrcmpiW(info->pPortName, L"FILE:") == 0;
+    PrinterPlace place;
+    if (info->pPortName != nullptr) place.port = info->pPortName;
+    if (info->pDriverName != nullptr) place.driver = info->pDriverName;
+    return place;
+}
+
+bool PrintsToFile(const PrinterPlace& place) {
+    return place.port.empty() || ::lstrcmpiW(place.port.c_str(), L"FILE:") == 0;
+}
+
+UniqueGlobal MergeDevMode(const std::wstring& printer, HGLOBAL changed) {
+    OpenPrinterScope handle(printer);
+    if (handle.get() == nullptr || changed == nullptr) return {};
+    auto* name = const_cast<wchar_t*>(printer.c_str());
+    const LONG size = ::DocumentPropertiesW(nullptr, handle.get(), name, nullptr, nullptr, 0);
+    if (size <= 0) return {};
+    UniqueGlobal merged(::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(size)));
+    {
+        LockedGlobal<DEVMODEW> out(merged.get());
+        LockedGlobal<DEVMODEW> in(changed);
+        if (!out || !in ||
+            ::DocumentPropertiesW(nullptr, handle.get(), name, out.get(), in.get(), DM_IN_BUFFER | DM_OUT_BUFFER) !=
+                IDOK) {
+            return {};
+        }
+    }
+    return merged;
 }
 
 UniqueGlobal ReadDevMode(const std::wstring& printer) {

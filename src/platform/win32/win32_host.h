@@ -7,7 +7,10 @@
 #include "platform/win32/dialog/win32_dialogs.h"
 #include "platform/win32/forms/status_window.h"
 #include "platform/win32/hidden_form.h"
+#include "platform/win32/win32_automation.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_input.h"
+#include "platform/win32/win32_media.h"
 #include "platform/win32/win32_printer.h"
 #include "platform/win32/win32_profiles.h"
 #include "platform/win32/win32_programs.h"
@@ -50,6 +53,9 @@ public:
     void UnloadDialogWindows() override { dialogs_.UnloadAll(); }
     DialogAccess& Dialogs() override { return dialogs_; }
     PrinterAccess& Printer() override { return printer_; }
+    MediaAccess& Media() override { return media_; }
+    AutomationAccess& Automation() override { return automation_; }
+    InputAccess& Input() override { return input_; }
     void SetNormalMousePointer() override;
     void StartWaitTimer(int milliseconds) override;
     void StopWaitTimer() override;
@@ -81,6 +87,10 @@ private:
     dialog::Win32Dialogs dialogs_;
     // After the dialogs: it reads their TempPic, and option D prints through it.
     Win32Printer printer_;
+    Win32Media media_;
+    Win32Input input_;
+    // Last, so that the object is released before anything it might call back into goes.
+    Win32Automation automation_;
 };
 
 } // namespace nudge::win32

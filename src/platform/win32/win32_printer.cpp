@@ -3,12 +3,26 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/win32/printer_device.h"
 #include "platform/win32/wide.h"
 
 namespace nudge::win32 {
+namespace {
+
+// Values no printer can take are refused before the driver sees them: a copy count, scale or
+// bin number of 0 or less, a duplex mode other than 1 to 3. The fields hold 16 bits.
+bool Acceptable(PrinterSetting setting, int32_t value) {
+    switch (setting) {
+    case PrinterSetting::Orientation: return value == DMORIENT_PORTRAIT || value == DMORIENT_LANDSCAPE;
+    case PrinterSetting::Duplex: return value >= DMDUP_SIMPLEX && value <= DMDUP_HORIZONTAL;
+    default: return value >= 1 && value <= SHRT_MAX;
+    }
+}
+
+} // namespace
 
 Win32Printer::Win32Printer(Sources sources) : sources_(std::move(sources)) {}
 
@@ -20,10 +34,13 @@ bool Win32Printer::LookUp() {
     if (lookedUp_) return !device_.empty();
     lookedUp_ = true;
     std::wstring name = sources_.device.empty() ? DefaultPrinterName() : sources_.device;
-    if (name.empty() || PrintsToFile(name)) return false;
+    if (name.empty()) return false;
+    PrinterPlace place = ReadPrinterPlace(name);
+    if (PrintsToFile(place)) return false;
     UniqueGlobal mode = ReadDevMode(name);
     if (!mode) return false;
     device_ = std::move(name);
+    place_ = std::move(place);
     devMode_ = std::move(mode);
     return true;
 }
@@ -153,13 +170,77 @@ bool Win32Printer::ShowSetupDialog() {
     names.reset(dialog.hDevNames);
     if (!chosen) return false;
     std::wstring device = DeviceOfDevNames(names.get());
-    if (device.empty() || !mode || PrintsToFile(device)) return false;
+    if (device.empty() || !mode) return false;
+    PrinterPlace place = ReadPrinterPlace(device);
+    if (PrintsToFile(place)) return false;
     device_ = std::move(device);
-    devMode_ = std::move(mode);
+    place_ = std::move(place);
     lookedUp_ = true;
+    AdoptSettings(std::move(mode));
+    return true;
+}
+
+void Win32Printer::AdoptSettings(UniqueGlobal mode) {
+    devMode_ = std::move(mode);
     infoDc_.reset();  // measured anew with the new settings
     settingsChanged_ = true;
     ApplyChosenSettings();  // at once when the job is between pages
+}
+
+std::optional<PrinterFacts> Win32Printer::Facts() {
+    if (!LookUp()) return std::nullopt;
+    PrinterFacts facts;
+    facts.name = Narrow(device_);
+    facts.port = Narrow(place_.port);
+    facts.driver = Narrow(place_.driver);
+    facts.bitsPerPixel = Caps(BITSPIXEL);
+    LockedGlobal<DEVMODEW> mode(devMode_.get());
+    if (mode) {
+        facts.orientation = mode->dmOrientation;
+        facts.duplex = mode->dmDuplex;
+        facts.copies = mode->dmCopies;
+        facts.paperBin = mode->dmDefaultSource;
+        facts.zoom = mode->dmScale;
+    }
+    return facts;
+}
+
+bool Win32Printer::ChangeSetting(PrinterSetting setting, int32_t value) {
+    if (!LookUp()) return false;
+    if (!Acceptable(setting, value)) return false;
+    UniqueGlobal changed = CopyGlobal(devMode_.get());
+    {
+        LockedGlobal<DEVMODEW> mode(changed.get());
+        if (!mode) return false;
+        const auto field = static_cast<short>(value);
+        switch (setting) {
+        case PrinterSetting::Orientation:
+            mode->dmOrientation = field;
+            mode->dmFields |= DM_ORIENTATION;
+            break;
+        case PrinterSetting::Duplex:
+            mode->dmDuplex = field;
+            mode->dmFields |= DM_DUPLEX;
+            break;
+        case PrinterSetting::Copies:
+            mode->dmCopies = field;
+            mode->dmFields |= DM_COPIES;
+            break;
+        case PrinterSetting::PaperBin:
+            mode->dmDefaultSource = field;
+            mode->dmFields |= DM_DEFAULTSOURCE;
+            break;
+        case PrinterSetting::Zoom:
+            mode->dmScale = field;
+            mode->dmFields |= DM_SCALE;
+            break;
+        }
+    }
+    // The driver keeps what it supports of the change (a printer without duplex stays
+    // single-sided); what it kept is what the names read afterwards.
+    UniqueGlobal merged = MergeDevMode(device_, changed.get());
+    if (!merged) return false;
+    AdoptSettings(std::move(merged));
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "core/drawing_access.h"
 #include "platform/win32/dialog/dc_surface.h"
 #include "platform/win32/dialog/picture.h"
+#include "platform/win32/printer_device.h"
 #include "platform/win32/unique_handle.h"
 
 namespace nudge::win32 {
@@ -42,6 +43,8 @@ public:
     bool StretchTempPicture(int x, int y, int width, int height) override;
     int PageNumber() override;
     void FinishAtProgramEnd() override;
+    std::optional<PrinterFacts> Facts() override;
+    bool ChangeSetting(PrinterSetting setting, int32_t value) override;
 
     // A bitmap's pixels (a DIB section or a device-dependent bitmap) stretched to a box in
     // printer pixels on the page, opening job and page as any output does.
@@ -76,7 +79,10 @@ private:
     // The job's device context with a page open: the job and the page begin here.
     HDC OutputDc();
     int Caps(int index);
-    // The settings chosen in the setup dialog, applied to the open job between two pages.
+    // New settings of the current printer: measured anew, and applied to an open job from its
+    // next page.
+    void AdoptSettings(UniqueGlobal mode);
+    // The settings chosen since the last page, applied to the open job between two pages.
     void ApplyChosenSettings();
     // Closes the open page and job: ended (sent) or aborted (withdrawn).
     bool CloseJob(bool send);
@@ -85,6 +91,7 @@ private:
     PageSurface page_{*this};
     bool lookedUp_ = false;
     std::wstring device_;
+    PrinterPlace place_;
     UniqueGlobal devMode_;
     UniqueDc infoDc_;
 

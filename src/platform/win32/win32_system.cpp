@@ -4,6 +4,8 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <tapi.h>
+#include <winver.h>
 
 #include <algorithm>
 #include <vector>
@@ -28,10 +30,21 @@ std::wstring InstanceMarkerName() {
     return L"Local\\nudge-instance-" + name;
 }
 
-// Owns the clipboard while it is read.
+// Owns the clipboard while it is read or written.
 class ClipboardLock {
 public:
     ClipboardLock() : open_(::OpenClipboard(nullptr) != 0) {}
+    // Another program may hold the clipboard for a moment (a clipboard viewer reading what
+    // changed); a writer waits for it up to about 100 ms.
+    static ClipboardLock Waiting() {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            ClipboardLock lock;
+            if (lock.open()) return lock;
+            ::Sleep(10);
+        }
+        return ClipboardLock();
+    }
+    ClipboardLock(ClipboardLock&& other) noexcept : open_(other.open_) { other.open_ = false; }
     ~ClipboardLock() {
         if (open_) ::CloseClipboard();
     }
@@ -97,6 +110,56 @@ std::string Win32System::ClipboardText() {
     std::string out = Narrow(std::wstring_view(text, std::wcslen(text) < limit ? std::wcslen(text) : limit));
     ::GlobalUnlock(data);
     return out;
+}
+
+bool Win32System::SetClipboardText(const std::string& text) {
+    const std::wstring wide = Widen(text);
+    UniqueGlobal memory(::GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t)));
+    {
+        LockedGlobal<wchar_t> target(memory.get());
+        if (!target) return false;
+        std::copy(wide.c_str(), wide.c_str() + wide.size() + 1, target.get());
+    }
+    ClipboardLock lock = ClipboardLock::Waiting();
+    if (!lock.open() || !::EmptyClipboard()) return false;
+    // The clipboard owns the block once it took it.
+    if (::SetClipboardData(CF_UNICODETEXT, memory.get()) == nullptr) return false;
+    memory.release();
+    return true;
+}
+
+long Win32System::RequestCall(const std::string& number, const std::string& application,
+                              const std::string& calledParty, const std::string& comment) {
+    return ::tapiRequestMakeCallW(Widen(number).c_str(), Widen(application).c_str(), Widen(calledParty).c_str(),
+                                  Widen(comment).c_str());
+}
+
+std::string Win32System::RuntimeDescription() {
+    wchar_t path[MAX_PATH] = {};
+    if (::GetModuleFileNameW(nullptr, path, MAX_PATH) == 0) return {};
+    DWORD ignored = 0;
+    const DWORD size = ::GetFileVersionInfoSizeW(path, &ignored);
+    if (size == 0) return {};
+    std::vector<BYTE> info(size);
+    if (!::GetFileVersionInfoW(path, 0, size, info.data())) return {};
+    // The description in the first language the version information lists.
+    struct Translation {
+        WORD language;
+        WORD codePage;
+    };
+    Translation* translations = nullptr;
+    UINT length = 0;
+    if (!::VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
+                          &length) ||
+        length < sizeof(Translation)) {
+        return {};
+    }
+    wchar_t key[64];
+    ::wsprintfW(key, L"\\StringFileInfo\\%04x%04x\\FileDescription", translations->language,
+                translations->codePage);
+    wchar_t* description = nullptr;
+    if (!::VerQueryValueW(info.data(), key, reinterpret_cast<void**>(&description), &length) || length == 0) return {};
+    return Narrow(std::wstring_view(description, ::lstrlenW(description)));
 }
 
 std::string Win32System::TempPath() {

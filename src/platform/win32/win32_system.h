@@ -22,6 +22,10 @@ public:
     std::string BrowseForFolder(const std::string& title, const std::string& initialPath) override;
     uint32_t WindowsVersion() override { return ::GetVersion(); }
     std::string ClipboardText() override;
+    bool SetClipboardText(const std::string& text) override;
+    long RequestCall(const std::string& number, const std::string& application, const std::string& calledParty,
+                     const std::string& comment) override;
+    std::string RuntimeDescription() override;
     bool OtherInstanceAtStart() override { return otherInstance_; }
     std::string TempPath() override;
     std::string ProgramFor(const std::string& file) override;

@@ -759,4 +759,8 @@ void Win32Dialogs::LoadRuntimeIconToTemp() { temp_ = RuntimeIcon(); }
 
 PictureInfo Win32Dialogs::TempPicture() { return temp_ ? temp_->Info() : PictureInfo{}; }
 
+// Work in progress: pictures cannot be saved yet.
+bool Win32Dialogs::SaveTempToClipboard() { return false; }
+bool Win32Dialogs::SaveTempToFile(const std::string&) { return false; }
+
 } // namespace nudge::win32::dialog

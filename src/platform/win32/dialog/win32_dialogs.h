@@ -147,6 +147,8 @@ public:
     bool LoadIconFileToTemp(const std::string& path) override;
     void LoadRuntimeIconToTemp() override;
     PictureInfo TempPicture() override;
+    bool SaveTempToClipboard() override;
+    bool SaveTempToFile(const std::string& path) override;
 
 private:
     struct ControlEntry {

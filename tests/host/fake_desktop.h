@@ -1,0 +1,97 @@
+// Fakes of the multimedia commands, the OLE object and the mouse input: each records what the
+// rules asked of it and answers from fields the test sets.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/automation_access.h"
+#include "core/input_access.h"
+#include "core/media_access.h"
+
+namespace nudge::test {
+
+class FakeMedia final : public MediaAccess {
+public:
+    MciAnswer SendMciString(const std::string& command) override {
+        sent.push_back(command);
+        auto it = answers.find(command);
+        return it == answers.end() ? MciAnswer{263, "", "Unbekannter Befehl."} : it->second;
+    }
+    std::vector<std::string> sent;
+    std::map<std::string, MciAnswer> answers;  // by command string
+};
+
+// An object is a class name and its properties; members named in `methods` answer as methods.
+class FakeAutomation final : public AutomationAccess {
+public:
+    bool CreateObject(const std::string& progId) override {
+        if (creatable.count(progId) == 0) return false;
+        object = progId;
+        properties.clear();
+        ++created;
+        return true;
+    }
+    void ReleaseObject() override { object.reset(); }
+    std::optional<std::string> CallMember(const std::string& member,
+                                          const std::optional<std::string>& argument) override {
+        if (!object) return std::nullopt;
+        calls.push_back(member + (argument ? "(" + *argument + ")" : ""));
+        if (auto it = methods.find(member); it != methods.end()) return it->second + (argument ? *argument : "");
+        if (argument) return std::nullopt;
+        auto it = properties.find(member);
+        if (it == properties.end()) return std::nullopt;
+        return it->second;
+    }
+    bool PutProperty(const std::string& member, const std::string& value) override {
+        if (!object || readOnly.count(member) != 0) return false;
+        properties[member] = value;
+        return true;
+    }
+    std::map<std::string, int> creatable;     // class names that can be created
+    std::map<std::string, std::string> methods;  // member -> answer prefix
+    std::map<std::string, int> readOnly;
+    std::optional<std::string> object;
+    std::map<std::string, std::string> properties;
+    std::vector<std::string> calls;
+    int created = 0;
+};
+
+class FakeInput final : public InputAccess {
+public:
+    struct Posted {
+        WindowId window;
+        unsigned message;
+        uintptr_t wParam;
+        intptr_t lParam;
+    };
+    struct Event {
+        unsigned flags;
+        int x;
+        int y;
+    };
+    bool MoveCursor(int x, int y) override {
+        moves.push_back({x, y});
+        return true;
+    }
+    WindowId WindowAtPoint(int x, int y) override {
+        pointsAsked.push_back({x, y});
+        return windowUnderCursor;
+    }
+    void PostWindowMessage(WindowId window, unsigned message, uintptr_t wParam, intptr_t lParam) override {
+        posted.push_back({window, message, wParam, lParam});
+    }
+    void SendMouseEvent(unsigned flags, int x, int y) override { events.push_back({flags, x, y}); }
+    void Beep() override { ++beeps; }
+
+    std::vector<std::pair<int, int>> moves;
+    std::vector<std::pair<int, int>> pointsAsked;
+    WindowId windowUnderCursor = 0;
+    std::vector<Posted> posted;
+    std::vector<Event> events;
+    int beeps = 0;
+};
+
+} // namespace nudge::test

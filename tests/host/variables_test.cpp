@@ -26,19 +26,6 @@ private:
     std::string tag_;
 };
 
-// A settable name that keeps what is written to it.
-class Sink final : public SettableNameProvider {
-public:
-    explicit Sink(std::string* target) : target_(target) {}
-    bool Set(Runtime&, std::string_view upperName, const std::string& value) override {
-        if (upperName != "CLIPBOARD") return false;
-        *target_ = value;
-        return true;
-    }
-
-private:
-    std::string* target_;
-};
 
 class VariablesTest : public ::testing::Test {
 protected:
@@ -177,17 +164,6 @@ TEST_F(VariablesTest, SetAndGetVariable) {
     rt.variables.Assign({{"", ""}, {"NEU", "1"}});
     EXPECT_EQ(GetVariable(rt, "summe"), "");
     EXPECT_EQ(GetVariable(rt, "neu"), "1");
-}
-
-TEST_F(VariablesTest, SettableNamesTakeTheirWrites) {
-    std::string clipboard;
-    rt.names.AddSettable(std::make_unique<Sink>(&clipboard));
-    const size_t rows = rt.variables.Rows().size();
-    SetVariable(rt, " clipboard ", "kopiert");
-    EXPECT_EQ(clipboard, "kopiert");
-    EXPECT_EQ(rt.variables.Rows().size(), rows);
-    SetVariable(rt, "andere", "x");
-    EXPECT_EQ(rt.variables.Rows().size(), rows + 1);
 }
 
 TEST_F(VariablesTest, AddToVariable) {

@@ -52,8 +52,8 @@ struct Case {
 
 TEST_F(VariableCommandsTest, SetVariableExpandsAndTransformsTheValue) {
     const Case cases[] = {
-        {"Pfad=[Basis]system|B", "Pfad", "C:\\WINDOWS\\system\\"},
-        {"Pfad$=[Basis]", "Pfad$", "[Basis]"},
+        {"Ziel=[Basis]system|B", "Ziel", "C:\\WINDOWS\\system\\"},
+        {"Ziel$=[Basis]", "Ziel$", "[Basis]"},
         {"z=a\xB6[t]", "z", "a\r\nSag "},
         {"z$=a\xB6[t]", "z$", "a\xB6[t]"},
         {"s=abc|UL", "s", "ABC"},

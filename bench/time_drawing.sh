@@ -4,7 +4,8 @@
 # - 1000 lines printed with command 36 (X and Y per line) and E, on one page and on 20 pages,
 #   against one line and E;
 # - command 51 "%DESKTOP%" over three A4 pages, against one line and E;
-# - 1000 rectangles (command 15) on a shown window, against the window alone.
+# - 1000 rectangles (command 15) on a shown window, against the window alone;
+# - 1000 references to DRUCKER.BREITE, against 1000 assignments of a constant.
 #   time_drawing.sh NUDGE_EXE WORK_DIR [RUNS]
 set -euo pipefail
 nudge_exe="$1"; work="$2"; runs="${3:-5}"
@@ -40,3 +41,8 @@ printf "${window}" > "$work/window.ngs"
   done
 } > "$work/shapes1000.ngs"
 report "15: 1000 rectangles on a window" "$work/shapes1000.ngs" "$work/window.ngs"
+
+# Reading the printer's names: 1000 references, against 1000 assignments of a constant.
+for i in $(seq 0 999); do printf "22\tb=[DRUCKER.BREITE]\r\n"; done > "$work/printer_width1000.ngs"
+for i in $(seq 0 999); do printf "22\tb=x\r\n"; done > "$work/assign1000.ngs"
+report "DRUCKER.BREITE read 1000 times" "$work/printer_width1000.ngs" "$work/assign1000.ngs"

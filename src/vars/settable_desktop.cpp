@@ -26,7 +26,9 @@ void SetClipboard(Runtime& rt, const SettableWrite& write) {
 void SetCurrentPath(Runtime& rt, const SettableWrite& write) {
     FileSystem& files = rt.host.Files();
     const std::string before = files.CurrentDirectory();
-    if (write.value.empty() || !files.SetCurrentDirectory(write.value)) Fail();
+    // A NUL would cut the path short at the platform, which would then go somewhere else.
+    if (write.value.empty() || write.value.find('\0') != std::string::npos) Fail();
+    if (!files.SetCurrentDirectory(write.value)) Fail();
     const std::string after = files.CurrentDirectory();
     if (before.size() >= 2 && before[1] == ':' && after.size() >= 2 &&
         UpperCase(before.substr(0, 1)) != UpperCase(after.substr(0, 1))) {

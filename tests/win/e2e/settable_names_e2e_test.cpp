@@ -3,7 +3,10 @@
 // of the test, the printer's settings in real print jobs, and dialing.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <mmsystem.h>
+#include <winspool.h>
 
 #include <cmath>
 #include <cstdint>

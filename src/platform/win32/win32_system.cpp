@@ -128,10 +128,19 @@ bool Win32System::SetClipboardText(const std::string& text) {
     return true;
 }
 
+// The ANSI form of the call: Wine implements only that one, and the wide form would end the
+// process there. The texts go through the system's ANSI code page.
 long Win32System::RequestCall(const std::string& number, const std::string& application,
                               const std::string& calledParty, const std::string& comment) {
-    return ::tapiRequestMakeCallW(Widen(number).c_str(), Widen(application).c_str(), Widen(calledParty).c_str(),
-                                  Widen(comment).c_str());
+    const auto ansi = [](const std::string& text) {
+        const std::wstring wide = Widen(text);
+        const int size = ::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+        std::string out(size > 0 ? static_cast<size_t>(size) : 1, '\0');
+        if (size > 0) ::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, out.data(), size, nullptr, nullptr);
+        return out;
+    };
+    return ::tapiRequestMakeCallA(ansi(number).c_str(), ansi(application).c_str(), ansi(calledParty).c_str(),
+                                  ansi(comment).c_str());
 }
 
 std::string Win32System::RuntimeDescription() {

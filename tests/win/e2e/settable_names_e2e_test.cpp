@@ -72,10 +72,11 @@ TEST(SettableNamesE2E, ClipboardAnswerAndCurrentPath) {
     EXPECT_EQ(seen[1], "7 Nein");
     EXPECT_EQ(seen[2], "7 3");  // 99999 is beyond 16 bits: the answer stays
     EXPECT_EQ(seen[3], dir.Path() + "\\daten\\");
-    EXPECT_EQ(seen[4], dir.Path() + "\\daten\\");  // "DATEN" is a folder, not drive D
-    EXPECT_EQ(seen[5], dir.Path() + "\\daten\\");  // a missing drive changes nothing
+    // "DATEN" is a folder, not drive D; the directory keeps the case it was written in.
+    EXPECT_EQ(seen[4], dir.Path() + "\\DATEN\\");
+    EXPECT_EQ(seen[5], dir.Path() + "\\DATEN\\");  // a missing drive changes nothing
     EXPECT_EQ(seen[6], "Z:\\tmp\\");
-    EXPECT_EQ(seen[7], dir.Path() + "\\daten\\");  // drive C remembered its directory
+    EXPECT_EQ(seen[7], dir.Path() + "\\DATEN\\");  // drive C remembered its directory
 }
 
 // A one-second mono 8-bit WAV file of silence.
@@ -123,9 +124,10 @@ TEST(SettableNamesE2E, MultimediaAnswersAndErrorTexts) {
     wchar_t error[201] = {};
     ASSERT_TRUE(::mciGetErrorStringW(code, error, 200));
     EXPECT_EQ(seen[0], "|" + Narrow(error));
+    // Wine has no text for success; the runtime then remembers the empty text.
     wchar_t success[201] = {};
-    ASSERT_TRUE(::mciGetErrorStringW(0, success, 200));
-    EXPECT_EQ(seen[1], "1000|" + Narrow(success));
+    const std::string successText = ::mciGetErrorStringW(0, success, 200) ? Narrow(success) : std::string();
+    EXPECT_EQ(seen[1], "1000|" + successText);
 }
 
 // A top-most window of the test that counts the presses it receives.
@@ -356,17 +358,47 @@ TEST(SettableNamesE2E, ZoomPrintsAtHalfSize) {
     EXPECT_TRUE(Near(page.At(Dots(60), Dots(60)), RGB(255, 255, 255)));
 }
 
+// Makes a printer that does not exist the user's default printer for its lifetime; the runtime
+// then finds no printer to print on. The earlier default comes back at the end.
+class MissingDefaultPrinter {
+public:
+    MissingDefaultPrinter() {
+        ::RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
+        wchar_t value[512] = {};
+        DWORD size = sizeof value;
+        had_ = ::RegQueryValueExW(key_, L"Device", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size) ==
+               ERROR_SUCCESS;
+        if (had_) earlier_ = value;
+        Set(L"Gibtsnicht,winspool,Ne00:");
+    }
+    ~MissingDefaultPrinter() {
+        if (had_) {
+            Set(earlier_);
+        } else {
+            ::RegDeleteValueW(key_, L"Device");
+        }
+        ::RegCloseKey(key_);
+    }
+
+private:
+    static constexpr const wchar_t* kKey = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
+    void Set(const std::wstring& device) {
+        ::RegSetValueExW(key_, L"Device", 0, REG_SZ, reinterpret_cast<const BYTE*>(device.c_str()),
+                         static_cast<DWORD>((device.size() + 1) * sizeof(wchar_t)));
+    }
+    HKEY key_ = nullptr;
+    bool had_ = false;
+    std::wstring earlier_;
+};
+
 TEST(SettableNamesE2E, PrinterNamesWithoutAPrinter) {
-    // A CUPS server that is not there hides every printer from the process.
-    ::SetEnvironmentVariableW(L"CUPS_SERVER", L"/tmp/nudge-kein-cups.sock");
     ScratchDir dir;
     dir.Write("ohne.ngs", ScriptText("19\t[DRUCKER.NAME]|[DRUCKER.BREITE]|[DRUCKER.SEITE]|[DRUCKER.KOPIEN]\n"
                                      "22\tDRUCKER.KOPIEN=2\n"
                                      "19\tweiter\n"));
+    MissingDefaultPrinter missing;
     NudgeProcess nudge(dir, "ohne.ngs");
-    const bool ended = nudge.Wait(kTimeout);
-    ::SetEnvironmentVariableW(L"CUPS_SERVER", nullptr);
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(nudge.Wait(kTimeout));
     EXPECT_EQ(nudge.Labels(),
               (std::vector<std::string>{"DRUCKER.NAME|DRUCKER.BREITE|DRUCKER.SEITE|DRUCKER.KOPIEN", "weiter"}));
 }

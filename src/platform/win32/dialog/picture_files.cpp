@@ -36,9 +36,6 @@ private:
 uint16_t ReadU16(const std::vector<uint8_t>& bytes, size_t at) {
     return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
-uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t at) {
-    return ReadU16(bytes, at) | (static_cast<uint32_t>(ReadU16(bytes, at + 2)) << 16);
-}
 
 constexpr size_t kFileHeaderBytes = 14;   // BITMAPFILEHEADER
 constexpr size_t kInfoHeaderBytes = 40;   // BITMAPINFOHEADER
@@ -110,45 +107,8 @@ std::vector<uint8_t> BitmapFile(const Picture& picture) {
     return std::move(out.Result());
 }
 
-// The logical rectangle a metafile draws in, as its SetWindowOrg and SetWindowExt records
-// state it (the last of each wins, as when it is played); false when it sets no extent.
-bool MetafileWindow(const std::vector<uint8_t>& bits, RECT& window) {
-    if (bits.size() < 18) return false;
-    POINT origin{0, 0};
-    SIZE extent{0, 0};
-    bool hasExtent = false;
-    // The header's second word is its own size in words; records follow, each a size in words,
-    // a function number and its parameters, the last parameter first.
-    size_t at = static_cast<size_t>(ReadU16(bits, 2)) * 2;
-    constexpr uint16_t kSetWindowOrg = 0x020B;
-    constexpr uint16_t kSetWindowExt = 0x020C;
-    while (at + 6 <= bits.size()) {
-        const uint32_t words = ReadU32(bits, at);
-        const uint16_t function = ReadU16(bits, at + 4);
-        if (function == 0 || words < 3 || words > (bits.size() - at) / 2) break;  // the end record
-        if ((function == kSetWindowOrg || function == kSetWindowExt) && words >= 5) {
-            const auto y = static_cast<int16_t>(ReadU16(bits, at + 6));
-            const auto x = static_cast<int16_t>(ReadU16(bits, at + 8));
-            if (function == kSetWindowOrg) {
-                origin = {x, y};
-            } else {
-                extent = {x, y};
-                hasExtent = x != 0 && y != 0;
-            }
-        }
-        at += static_cast<size_t>(words) * 2;
-    }
-    if (!hasExtent) return false;
-    window.left = std::min(origin.x, origin.x + extent.cx);
-    window.right = std::max(origin.x, origin.x + extent.cx);
-    window.top = std::min(origin.y, origin.y + extent.cy);
-    window.bottom = std::max(origin.y, origin.y + extent.cy);
-    return true;
-}
-
-// A placeable metafile: a 22-byte header with the bounding rectangle in the metafile's logical
-// units and how many of them make an inch, which gives readers the picture's size, then the
-// metafile as the system stores it.
+// A placeable metafile: a 22-byte header with a bounding box and how many of its units make an
+// inch, which gives readers the picture's size, then the metafile as the system stores it.
 std::vector<uint8_t> MetafileFile(const Picture& picture) {
     const auto metafile = reinterpret_cast<HMETAFILE>(picture.Handle());
     const UINT size = ::GetMetaFileBitsEx(metafile, 0, nullptr);
@@ -156,29 +116,23 @@ std::vector<uint8_t> MetafileFile(const Picture& picture) {
     std::vector<uint8_t> bits(size);
     if (::GetMetaFileBitsEx(metafile, size, bits.data()) != size) return {};
 
-    const double widthHimetric = picture.WidthTwips() * kHimetricPerTwip;
-    const double heightHimetric = picture.HeightTwips() * kHimetricPerTwip;
-    RECT box{};
-    long unitsPerInch = 0;
-    if (MetafileWindow(bits, box) && widthHimetric >= 1) {
-        unitsPerInch = std::lround((box.right - box.left) * 2540.0 / widthHimetric);
-    } else {
-        // No window of its own: the metafile is played in the coordinates of its picture, a
-        // hundredth of a millimetre each; above 16 bits the box and the inch shrink together.
-        const double largest = std::max({widthHimetric, heightHimetric, 1.0});
-        const double scale = largest > 32767 ? 32767 / largest : 1.0;
-        box = {0, 0, std::lround(widthHimetric * scale), std::lround(heightHimetric * scale)};
-        unitsPerInch = std::lround(2540 * scale);
-    }
-    unitsPerInch = std::clamp(unitsPerInch, 1L, 65535L);
+    // The box is the picture's size in hundredths of a millimetre at 2540 to the inch: the
+    // coordinates an OLE picture plays a metafile in when it sets no window of its own, and
+    // exact to the unit for the size; a metafile that sets its window keeps it. Above 16 bits
+    // the box and the inch shrink together.
+    const double width = picture.WidthTwips() * kHimetricPerTwip;
+    const double height = picture.HeightTwips() * kHimetricPerTwip;
+    const double largest = std::max({width, height, 1.0});
+    const double scale = largest > 32767 ? 32767 / largest : 1.0;
+    const long unitsPerInch = std::max(1L, std::lround(2540 * scale));
 
     ByteWriter header;
     header.U32(0x9AC6CDD7);  // the key that marks a placeable metafile
     header.U16(0);           // metafile handle: always 0 in a file
-    header.I16(static_cast<int16_t>(box.left));
-    header.I16(static_cast<int16_t>(box.top));
-    header.I16(static_cast<int16_t>(box.right));
-    header.I16(static_cast<int16_t>(box.bottom));
+    header.I16(0);  // left
+    header.I16(0);  // top
+    header.I16(static_cast<int16_t>(std::lround(width * scale)));
+    header.I16(static_cast<int16_t>(std::lround(height * scale)));
     header.U16(static_cast<uint16_t>(unitsPerInch));
     header.U32(0);  // reserved
     // The check sum: the first ten words XORed together.

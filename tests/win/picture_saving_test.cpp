@@ -92,17 +92,38 @@ SharedPicture MetafilePicture() {
     return FromDescription(description);
 }
 
-// An enhanced metafile framed 30 x 15 mm.
+// A picture read by the platform's loader from bytes in memory.
+SharedPicture LoadedFromBytes(const std::vector<uint8_t>& bytes) {
+    UniqueGlobal memory(::GlobalAlloc(GMEM_MOVEABLE, bytes.size()));
+    {
+        LockedGlobal<uint8_t> data(memory.get());
+        if (!data) return nullptr;
+        std::copy(bytes.begin(), bytes.end(), data.get());
+    }
+    ComPtr<IStream> stream;
+    if (FAILED(::CreateStreamOnHGlobal(memory.get(), TRUE, stream.put()))) return nullptr;
+    memory.release();  // the stream's now
+    ComPtr<IPicture> picture;
+    if (FAILED(::OleLoadPicture(stream.get(), static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
+                                picture.put_void()))) {
+        return nullptr;
+    }
+    return std::make_shared<const Picture>(std::move(picture));
+}
+
+// An enhanced metafile framed 30 x 15 mm, as the loader makes it from a file. (Made directly
+// with OleCreatePictureIndirect, Wine gives it no size.)
 SharedPicture EnhancedMetafilePicture() {
     const RECT frame{0, 0, 3000, 1500};  // HIMETRIC
     HDC recording = ::CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
     ::SetMapMode(recording, MM_ANISOTROPIC);
     ::SetWindowExtEx(recording, 100, 50, nullptr);
     DrawBoxes(recording);
-    PICTDESC description{};
-    description.picType = PICTYPE_ENHMETAFILE;
-    description.emf.hemf = ::CloseEnhMetaFile(recording);
-    return FromDescription(description);
+    HENHMETAFILE metafile = ::CloseEnhMetaFile(recording);
+    std::vector<uint8_t> bytes(::GetEnhMetaFileBits(metafile, 0, nullptr));
+    ::GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+    ::DeleteEnhMetaFile(metafile);
+    return LoadedFromBytes(bytes);
 }
 
 // A 16 x 16 icon: the pattern, with a transparent 4 x 4 corner at the top left.
@@ -225,7 +246,8 @@ TEST_F(PictureSavingTest, EachKindIsSavedInItsFormatAndLoadsBackAlike) {
         const std::vector<uint32_t> actual = DrawnPixels(*loaded, loadedWidth, loadedHeight);
         ASSERT_EQ(loadedWidth, width);
         ASSERT_EQ(loadedHeight, height);
-        ASSERT_FALSE(expected.empty());
+        // Something was drawn: equal blank pictures would prove nothing.
+        ASSERT_NE(std::count(expected.begin(), expected.end(), 0xFFFFFFu), static_cast<long>(expected.size()));
         EXPECT_EQ(actual, expected);
     }
     // Only the saved files: no temporary file stays beside them.
@@ -336,7 +358,11 @@ class ClipboardHolder {
 public:
     explicit ClipboardHolder(DWORD holdMs) : opened_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
         thread_ = std::thread([this, holdMs] {
-            const bool open = ::OpenClipboard(nullptr) != FALSE;
+            // A window of its own: the clipboard is held by a window, as other programs do.
+            UniqueWindow window(
+                ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+            const bool open = ::OpenClipboard(window.get()) != FALSE;
+            held = open;
             ::SetEvent(opened_.get());
             if (!open) return;
             ::Sleep(holdMs);
@@ -345,6 +371,8 @@ public:
         ::WaitForSingleObject(opened_.get(), INFINITE);
     }
     ~ClipboardHolder() { thread_.join(); }
+
+    bool held = false;  // whether the thread got the clipboard
 
 private:
     UniqueHandle opened_;
@@ -358,6 +386,7 @@ TEST_F(PictureSavingTest, ClipboardHeldByAnotherIsWaitedForAMoment) {
         // what was there stays.
         ASSERT_TRUE(PutOnClipboard(*IconPicture()));
         ClipboardHolder holder(700);
+        ASSERT_TRUE(holder.held);
         EXPECT_FALSE(PutOnClipboard(*picture));
     }
     int width = 0, height = 0;

@@ -249,6 +249,11 @@ TEST_F(PictureSavingTest, EachKindIsSavedInItsFormatAndLoadsBackAlike) {
         // Something was drawn: equal blank pictures would prove nothing.
         ASSERT_NE(std::count(expected.begin(), expected.end(), 0xFFFFFFu), static_cast<long>(expected.size()));
         EXPECT_EQ(actual, expected);
+        // What the loader made of the file saves as the same file again.
+        const std::string again = dir + "\\nochmal";
+        ASSERT_TRUE(SavePictureFile(*loaded, Widen(again)));
+        EXPECT_TRUE(ReadBytes(again) == bytes);
+        ::DeleteFileW(Widen(again).c_str());
     }
     // Only the saved files: no temporary file stays beside them.
     EXPECT_EQ(Names(), (std::vector<std::string>{"bild.emf", "bild.ico", "bild.wmf", "bildschirm.bmp", "dib.bmp"}));

@@ -3,11 +3,15 @@
 // which leave an existing file as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "e2e/fillable_drive.h"
 #include "e2e/script_fixture.h"
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/wide.h"
 
 namespace nudge::e2e {
 namespace {
@@ -142,6 +146,39 @@ TEST(PictureSavingE2E, WhatCannotBeLoadedOrWrittenLeavesTheTargetAlone) {
                     name.find("trace") != std::string::npos)
             << name;
     }
+}
+
+// A drive that fills up while the picture is written: the old file stays byte for byte, and the
+// temporary file that took the part written is gone. The drive is a small tmpfs of its own.
+TEST(PictureSavingE2E, AFullDriveLeavesTheOldFile) {
+    FillableDrive drive("1m");
+    if (!drive.Unavailable().empty()) GTEST_SKIP() << "no drive to fill: " << drive.Unavailable();
+    const std::string target = drive.Root() + "schirm.bmp";
+    {
+        win32::UniqueFile file(::CreateFileW(win32::Widen(target).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                                             nullptr));
+        ASSERT_TRUE(file);
+        DWORD written = 0;
+        ::WriteFile(file.get(), "altes Bild", 10, &written, nullptr);
+    }
+    ASSERT_TRUE(drive.FillUp());
+    ScratchDir dir;
+    // The screen as a BMP takes megabytes, far more than the drive has left.
+    dir.Write("voll.ngs", ScriptText("22\tBILDSPEICHERN %DESKTOP%=" + target + "\n19\tfertig\n"));
+    NudgeProcess nudge(dir, "voll.ngs");
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.Labels(), (std::vector<std::string>{"fertig"}));
+    EXPECT_EQ(ReadWholeFile(target), "altes Bild");
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    win32::UniqueFind find(::FindFirstFileW(win32::Widen(drive.Root() + "*").c_str(), &found));
+    ASSERT_TRUE(find);
+    do {
+        const std::string name = win32::Narrow(found.cFileName);
+        if (name != "." && name != "..") names.push_back(name);
+    } while (::FindNextFileW(find.get(), &found));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"fuellung.bin", "schirm.bmp"}));
 }
 
 } // namespace

@@ -189,6 +189,26 @@ SharedPicture ClipboardBitmap() {
     return PictureFromBitmap(std::move(copy));
 }
 
+bool PutOnClipboard(const Picture& picture) {
+    // A device-dependent copy, the form CF_BITMAP stands for; the clipboard deletes it when
+    // something else replaces it.
+    UniqueGdiObject bitmap;
+    if (picture.Type() == PICTYPE_BITMAP) {
+        bitmap.reset(::CopyImage(reinterpret_cast<HANDLE>(picture.Handle()), IMAGE_BITMAP, 0, 0, 0));
+    } else {
+        int width = 0;
+        int height = 0;
+        const UniqueGdiObject drawn = picture.ToBitmap(width, height);
+        if (drawn) bitmap.reset(::CopyImage(drawn.get(), IMAGE_BITMAP, 0, 0, 0));
+    }
+    if (!bitmap) return false;
+    OpenClipboardScope clipboard;
+    if (!clipboard || !::EmptyClipboard()) return false;
+    if (::SetClipboardData(CF_BITMAP, bitmap.get()) == nullptr) return false;
+    bitmap.release();  // the clipboard's now
+    return true;
+}
+
 SharedPicture DesktopPicture() {
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int height = ::GetSystemMetrics(SM_CYSCREEN);

@@ -61,6 +61,10 @@ SharedPicture RuntimeIcon();
 // A copy of the bitmap on the clipboard; nullptr when there is none or the clipboard stays
 // held by another program for longer than a moment.
 SharedPicture ClipboardBitmap();
+// The picture on the clipboard as a bitmap the clipboard owns (a metafile or an icon drawn on
+// white first), replacing what it held; false when the picture cannot be drawn or the clipboard
+// stays held by another program.
+bool PutOnClipboard(const Picture& picture);
 // A copy of the whole screen.
 SharedPicture DesktopPicture();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/win32/dialog/picture_files.h"
 #include "platform/win32/dialog/print_window.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_printer.h"
@@ -759,8 +760,8 @@ void Win32Dialogs::LoadRuntimeIconToTemp() { temp_ = RuntimeIcon(); }
 
 PictureInfo Win32Dialogs::TempPicture() { return temp_ ? temp_->Info() : PictureInfo{}; }
 
-// Work in progress: pictures cannot be saved yet.
-bool Win32Dialogs::SaveTempToClipboard() { return false; }
-bool Win32Dialogs::SaveTempToFile(const std::string&) { return false; }
+bool Win32Dialogs::SaveTempToClipboard() { return temp_ && PutOnClipboard(*temp_); }
+
+bool Win32Dialogs::SaveTempToFile(const std::string& path) { return temp_ && SavePictureFile(*temp_, Widen(path)); }
 
 } // namespace nudge::win32::dialog

@@ -5,6 +5,7 @@
 #include "core/end_program.h"
 #include "script_runner.h"
 #include "vars/expand_text.h"
+#include "vars/variables.h"
 
 namespace nudge::test {
 namespace {
@@ -13,10 +14,15 @@ class OleObjectTest : public ScriptTest {
 protected:
     FakeAutomation& ole() { return host.automation; }
     std::string Expand(const std::string& text) { return ExpandText(rt, text); }
-    // Runs one statement; true when it failed.
-    bool Fails(const std::string& statement) {
-        Run({statement});
-        return rt.errorPending;
+    // Writes the variable as command 22 does; true when the write failed. (A script run by
+    // Run ends after its last statement, and program end lets the object go.)
+    bool Fails(const std::string& name, const std::string& value) {
+        try {
+            SetVariable(rt, name, value);
+        } catch (const ScriptError&) {
+            return true;
+        }
+        return false;
     }
     // Writes to these names act on the object and never make variables.
     void ExpectNoOleVariables() {
@@ -29,23 +35,24 @@ protected:
 TEST_F(OleObjectTest, CreatingReplacingAndReleasing) {
     ole().creatable = {{"Excel.Application", 1}, {"Word.Application", 1}};
     struct Step {
-        std::string statement;
+        std::string name;
+        std::string value;
         bool fails;
         std::optional<std::string> object;  // held afterwards
     };
     const Step steps[] = {
-        {"22\tOLEOBJEKT=Excel.Application", false, "Excel.Application"},
-        {"22\tOLEOBJEKT=Word.Application", false, "Word.Application"},
+        {"OLEOBJEKT", "Excel.Application", false, "Excel.Application"},
+        {"oleobjekt", "Word.Application", false, "Word.Application"},
         // A class that cannot be created: the assignment fails and the object stays.
-        {"22\tOLEOBJEKT=Gibt.EsNicht", true, "Word.Application"},
-        {"22\tOLEOBJEKT=", false, std::nullopt},
-        {"22\tOLEOBJEKT=", false, std::nullopt},  // nothing left to release
-        {"22\tOLEOBJEKT=Gibt.EsNicht", true, std::nullopt},
-        {"22\tOLEOBJEKT ALT=Excel.Application", false, "Excel.Application"},  // the first word decides
+        {"OLEOBJEKT", "Gibt.EsNicht", true, "Word.Application"},
+        {"OLEOBJEKT", "", false, std::nullopt},
+        {"OLEOBJEKT", "", false, std::nullopt},  // nothing left to release
+        {"OLEOBJEKT", "Gibt.EsNicht", true, std::nullopt},
+        {"OLEOBJEKT ALT", "Excel.Application", false, "Excel.Application"},  // the first word decides
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE(step.statement);
-        EXPECT_EQ(Fails(step.statement), step.fails);
+        SCOPED_TRACE(step.name + "=" + step.value);
+        EXPECT_EQ(Fails(step.name, step.value), step.fails);
         EXPECT_EQ(ole().object, step.object);
     }
     EXPECT_EQ(ole().created, 3);
@@ -54,8 +61,8 @@ TEST_F(OleObjectTest, CreatingReplacingAndReleasing) {
 
 TEST_F(OleObjectTest, AFailedCreationKeepsTheEarlierObjectWithItsState) {
     ole().creatable = {{"Rechner", 1}};
-    Run({"22\tOLEOBJEKT=Rechner", "22\tOLEOBJEKT.Caption=Summe", "22\tOLEOBJEKT=Gibt.EsNicht"});
-    EXPECT_TRUE(rt.errorPending);
+    ASSERT_FALSE(Fails("OLEOBJEKT", "Rechner") || Fails("OLEOBJEKT.Caption", "Summe"));
+    EXPECT_TRUE(Fails("OLEOBJEKT", "Gibt.EsNicht"));
     EXPECT_EQ(ole().created, 1);
     EXPECT_EQ(Expand("[OLEOBJEKT.CAPTION]"), "Summe");
 }
@@ -64,8 +71,8 @@ TEST_F(OleObjectTest, MembersWrittenAndRead) {
     ole().creatable = {{"Rechner", 1}};
     ole().methods = {{"EVAL", "="}};
     ole().readOnly = {{"VERSION", 1}};
-    Run({"22\tOLEOBJEKT=Rechner", "22\tOLEOBJEKT.Caption=Hallo Welt", "22\toleobjekt.farbe=Gr\xFCn"});
-    ASSERT_FALSE(rt.errorPending);
+    ASSERT_FALSE(Fails("OLEOBJEKT", "Rechner") || Fails("OLEOBJEKT.Caption", "Hallo Welt") ||
+                 Fails("oleobjekt.farbe", "Gr\xFCn"));
     EXPECT_EQ(ole().properties, (std::map<std::string, std::string>{{"CAPTION", "Hallo Welt"}, {"FARBE", "Gr\xFCn"}}));
 
     struct Case {
@@ -88,9 +95,7 @@ TEST_F(OleObjectTest, MembersWrittenAndRead) {
     EXPECT_EQ(ole().calls[4], "EVAL");
 
     // Refused puts fail the assignment and store nothing.
-    for (const char* refused : {"22\tOLEOBJEKT.VERSION=2", "22\tOLEOBJEKT.=x"}) {
-        EXPECT_TRUE(Fails(refused)) << refused;
-    }
+    for (const char* refused : {"OLEOBJEKT.VERSION", "OLEOBJEKT."}) EXPECT_TRUE(Fails(refused, "2")) << refused;
     EXPECT_EQ(ole().properties.count("VERSION"), 0u);
     ExpectNoOleVariables();
 }
@@ -98,13 +103,18 @@ TEST_F(OleObjectTest, MembersWrittenAndRead) {
 TEST_F(OleObjectTest, WithoutAnObjectMembersGiveTheirNames) {
     ole().methods = {{"EVAL", "="}};
     EXPECT_EQ(Expand("[OLEOBJEKT.EVAL 1+2]|[OLEOBJEKT.NAME]"), "OLEOBJEKT.EVAL|OLEOBJEKT.NAME");
-    EXPECT_TRUE(Fails("22\tOLEOBJEKT.NAME=x"));
+    EXPECT_TRUE(Fails("OLEOBJEKT.NAME", "x"));
     ExpectNoOleVariables();
 }
 
 TEST_F(OleObjectTest, ProgramEndReleasesTheObject) {
     ole().creatable = {{"Rechner", 1}};
-    Run({"22\tOLEOBJEKT=Rechner"});
+    // A script that runs past its last statement ends the program.
+    EXPECT_TRUE(Run({"22\tOLEOBJEKT=Rechner", "22\tOLEOBJEKT.Caption=Hallo", "40\t[OLEOBJEKT.CAPTION]"}));
+    EXPECT_EQ(Printed(), std::vector<std::string>{"Hallo"});
+    EXPECT_FALSE(ole().object);
+
+    ASSERT_FALSE(Fails("OLEOBJEKT", "Rechner"));
     ASSERT_TRUE(ole().object);
     EXPECT_THROW(EndProgram(rt, 0), ProgramEnded);
     EXPECT_FALSE(ole().object);

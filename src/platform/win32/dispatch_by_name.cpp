@@ -41,9 +41,10 @@ bool SetTextArgument(UniqueVariant& argument, const std::string& text) {
 
 std::optional<std::string> VariantText(const VARIANT& value, const Locale& locale) {
     // Values handed back by reference are read through the reference.
+    // (The call only reads its source; its declaration lacks the const.)
     UniqueVariant plain;
-    if (FAILED(::VariantCopyInd(plain.put(), &value))) return std::nullopt;
-    const VARIANT& v = plain.get();
+    if (FAILED(::VariantCopyInd(plain.put(), const_cast<VARIANT*>(&value)))) return std::nullopt;
+    VARIANT& v = plain.get();
     switch (v.vt) {
     case VT_EMPTY:
     case VT_NULL: return std::string();

@@ -43,6 +43,7 @@ void EndProgram(Runtime& rt, int announcement) {
     RunHook(rt.endHooks.endPrintJob);
     if (!rt.tempDateiFile.empty()) rt.host.Files().Remove(rt.tempDateiFile);
     RunHook(rt.endHooks.closeSerialPort);
+    RunHook(rt.endHooks.releaseOleObject);
     rt.host.SetNormalMousePointer();
     rt.host.EndProcess(0);
     std::abort();  // a host that returned from EndProcess would break the promise above

@@ -87,6 +87,7 @@ public:
         std::function<void()> stopSound;
         std::function<void()> endPrintJob;
         std::function<void()> closeSerialPort;
+        std::function<void()> releaseOleObject;
     } endHooks;
     // The temporary file handed out by "TEMPDATEI"; deleted at program end.
     std::string tempDateiFile;

@@ -82,6 +82,7 @@ Interpreter::Interpreter(Host& host) : Runtime(host) {
     RegisterMouseSettables(SettableNames(names));
     statementText = std::make_unique<ExpandedStatementText>();
     InstallPrintJobEnd(*this);
+    InstallOleObjectRelease(*this);
 }
 
 } // namespace nudge

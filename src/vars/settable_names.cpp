@@ -52,7 +52,11 @@ bool SettableNameTable::Set(Runtime& rt, std::string_view upperName, const std::
     return false;
 }
 
-void RegisterSettableNames(NameChain& chain) { RegisterDesktopSettables(SettableNames(chain)); }
+void RegisterSettableNames(NameChain& chain) {
+    SettableNameTable& table = SettableNames(chain);
+    RegisterDesktopSettables(table);
+    RegisterOleSettables(table);
+}
 
 SettableNameTable& SettableNames(NameChain& chain) {
     // The chain holds no other settable provider than this table.

@@ -52,5 +52,8 @@ SettableNameTable& SettableNames(NameChain& chain);
 // and the OLE object.
 void RegisterSettableNames(NameChain& chain);
 void RegisterDesktopSettables(SettableNameTable& table);
+void RegisterOleSettables(SettableNameTable& table);
+// Program end lets the OLE object go.
+void InstallOleObjectRelease(Runtime& rt);
 
 } // namespace nudge

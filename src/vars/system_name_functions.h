@@ -24,7 +24,6 @@ NameValue WindowsNt(Runtime& rt, const NameQuery& q);
 NameValue ClipboardText(Runtime& rt, const NameQuery& q);
 NameValue MultimediaText(Runtime& rt, const NameQuery& q);
 NameValue MultimediaError(Runtime& rt, const NameQuery& q);
-NameValue OleMember(Runtime& rt, const NameQuery& q);
 NameValue AlreadyRunning(Runtime& rt, const NameQuery& q);
 NameValue TempPath(Runtime& rt, const NameQuery& q);
 NameValue TempFile(Runtime& rt, const NameQuery& q);
@@ -32,6 +31,9 @@ NameValue ProgramFor(Runtime& rt, const NameQuery& q);
 NameValue DdeTopic(Runtime& rt, const NameQuery& q);
 NameValue FontCount(Runtime& rt, const NameQuery& q);
 NameValue FontName(Runtime& rt, const NameQuery& q);
+
+// The OLE object's members (ole_object.cpp).
+NameValue OleMember(Runtime& rt, const NameQuery& q);
 
 // Drives and directory listings (system_names_disks.cpp).
 NameValue DiskName(Runtime& rt, const NameQuery& q);

@@ -79,10 +79,6 @@ NameValue ClipboardText(Runtime& rt, const NameQuery&) { return rt.host.System()
 NameValue MultimediaText(Runtime& rt, const NameQuery&) { return rt.values.mciReturnText; }
 NameValue MultimediaError(Runtime& rt, const NameQuery&) { return rt.values.mciErrorText; }
 
-// The OLE object is created by setting OLEOBJEKT; until a script has done so, every member
-// reference fails and gives its name.
-NameValue OleMember(Runtime&, const NameQuery&) { return std::nullopt; }
-
 NameValue AlreadyRunning(Runtime& rt, const NameQuery&) {
     return std::string(rt.host.System().OtherInstanceAtStart() ? "-1" : "0");
 }

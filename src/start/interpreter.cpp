@@ -8,6 +8,7 @@
 #include "commands/variable_commands.h"
 #include "commands/wait_commands.h"
 #include "dialog/dialog_commands.h"
+#include "files/choice_dialogs.h"
 #include "files/copy_files.h"
 #include "graphics/graphics_commands.h"
 #include "files/directories.h"
@@ -60,6 +61,7 @@ void RegisterCommands(CommandTable& table) {
     // File and directory commands, with the file system behind the host's Files().
     RegisterCopyCommands(table);
     RegisterDirectoryCommands(table);
+    RegisterChoiceDialogCommands(table);
     RegisterFileManipulationCommands(table);
     RegisterFileSearchCommands(table);
     RegisterTextWriteCommand(table);

@@ -4,16 +4,19 @@
 #include "script_runner.h"
 #include "vars/variables.h"
 
-namespace nudge::test {
-namespace {
-
-using Types = std::vector<FileType>;
+namespace nudge {
 
 bool operator==(const FileType& a, const FileType& b) {
     return a.description == b.description && a.pattern == b.pattern;
 }
 
+// File types in failure messages as {description, pattern}.
 void PrintTo(const FileType& type, std::ostream* out) { *out << "{" << type.description << ", " << type.pattern << "}"; }
+
+namespace test {
+namespace {
+
+using Types = std::vector<FileType>;
 
 const FileType kAllFiles{"Alle Dateien", "*.*"};
 
@@ -194,4 +197,5 @@ TEST_F(ChoiceDialogTest, FontDialogRequestAndAnswers) {
 }
 
 } // namespace
-} // namespace nudge::test
+} // namespace test
+} // namespace nudge

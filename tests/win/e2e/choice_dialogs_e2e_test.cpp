@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "e2e/missing_printer.h"
 #include "e2e/script_fixture.h"
 #include "robot/robot.h"
 
@@ -117,17 +118,24 @@ TEST(ChoiceDialogsE2E, FileDialog) {
 TEST(ChoiceDialogsE2E, FontDialog) {
     struct Case {
         const char* what;
+        bool printer;  // with the system's default printer, or with none
         bool confirm;
         std::vector<std::string> labels;
     };
     const Case cases[] = {
-        {"face and size typed, OK", true, {"Liberation Serif", "14"}},
-        {"cancel keeps both and stops the run", false, {}},
+        {"face and size typed, OK", true, true, {"Liberation Serif", "14"}},
+        {"cancel keeps both and stops the run", true, false, {}},
+        {"without a printer: screen fonts only, OK", false, true, {"Liberation Serif", "14"}},
     };
+    // A font of the PDF printer's driver that the screen does not have: listed only while the
+    // dialog has the printer's context.
+    const std::string printerFont = "New Century Schoolbook";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDir dir;
         dir.Write("schrift.ngs", ScriptText("49\tF=Schriftart wählen|Liberation Sans\n19\t[F]\n19\t[Schriftgröße]\n"));
+        std::optional<MissingDefaultPrinter> missing;
+        if (!c.printer) missing.emplace();
         NudgeProcess nudge(dir, "schrift.ngs");
         HWND dialog = robot::WaitForWindow(Cp1252("Schriftart wählen"), kTimeout, nudge.Id());
         ASSERT_NE(dialog, nullptr);
@@ -138,6 +146,9 @@ TEST(ChoiceDialogsE2E, FontDialog) {
         // Schriftgröße unset: the dialog starts at 10 points.
         EXPECT_EQ(robot::WindowText(face), "Liberation Sans");
         EXPECT_EQ(robot::WindowText(size), "10");
+        const std::vector<std::string> faces = robot::ListEntries(::GetDlgItem(dialog, kFaceCombo));
+        EXPECT_NE(std::find(faces.begin(), faces.end(), "Liberation Sans"), faces.end());
+        EXPECT_EQ(std::find(faces.begin(), faces.end(), printerFont) != faces.end(), c.printer);
         if (c.confirm) {
             ASSERT_TRUE(robot::ReplaceText(face, ""));
             ASSERT_TRUE(robot::TypeInto(face, "Liberation Serif"));

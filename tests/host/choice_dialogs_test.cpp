@@ -134,10 +134,9 @@ TEST_F(ChoiceDialogTest, FileDialogAnswers) {
         dialogs.fileRequests.clear();
         dialogs.fileAnswers.assign(c.answers.begin(), c.answers.end());
         SetVariable(rt, "X", "alt");
-        const bool ended = Run({"24\t" + c.statement, "40\tweiter"});
+        Run({"24\t" + c.statement, "40\tweiter"});
         EXPECT_EQ(GetVariable(rt, "X"), c.value);
         EXPECT_EQ(Printed(), c.goesOn ? std::vector<std::string>{"weiter"} : std::vector<std::string>{});
-        EXPECT_EQ(ended, !c.goesOn);
         ASSERT_EQ(dialogs.fileRequests.size(), c.shown);
         if (c.shown == 2) {
             EXPECT_EQ(dialogs.fileRequests[0].fileName, "C:\\<A>.TXT");
@@ -185,14 +184,14 @@ TEST_F(ChoiceDialogTest, FontDialogRequestAndAnswers) {
         dialogs.fontAnswers.assign(c.answers.begin(), c.answers.end());
         SetVariable(rt, "F", "alt");
         SetVariable(rt, kFontSizeVariable, "9");
-        const bool ended = Run({"49\t" + c.statement, "40\tweiter"});
+        Run({"49\t" + c.statement, "40\tweiter"});
         ASSERT_EQ(dialogs.fontRequests.size(), 1u);
         EXPECT_EQ(dialogs.fontRequests[0].title, c.title);
         EXPECT_EQ(dialogs.fontRequests[0].faceName, c.face);
         EXPECT_EQ(dialogs.fontRequests[0].tenthsOfPoint, 90);
         EXPECT_EQ(GetVariable(rt, "F"), c.value);
         EXPECT_EQ(GetVariable(rt, kFontSizeVariable), c.size);
-        EXPECT_EQ(ended, !c.goesOn);
+        EXPECT_EQ(Printed(), c.goesOn ? std::vector<std::string>{"weiter"} : std::vector<std::string>{});
     }
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/automation_access.h"
+#include "core/common_dialog_access.h"
 #include "core/dialog_access.h"
 #include "core/drawing_access.h"
 #include "core/file_system.h"
@@ -141,6 +142,8 @@ public:
     virtual AutomationAccess& Automation() = 0;
     // The mouse as if the user moved and pressed it.
     virtual InputAccess& Input() = 0;
+    // The platform's file and font dialogs (commands 24 and 49).
+    virtual CommonDialogAccess& CommonDialogs() = 0;
 
     // Ends the process at once; nothing behind the call runs.
     [[noreturn]] virtual void EndProcess(int exitCode) = 0;

@@ -8,6 +8,7 @@
 #include "commands/variable_commands.h"
 #include "commands/wait_commands.h"
 #include "dialog/dialog_commands.h"
+#include "files/choice_dialogs.h"
 #include "files/copy_files.h"
 #include "graphics/graphics_commands.h"
 #include "files/directories.h"
@@ -35,12 +36,11 @@ namespace {
 //    2 video playback
 //                                                       14 sound playback
 //                                                       20 send keystrokes
-//   21 shutdown               23 directory chooser      24 file dialog
+//   21 shutdown               23 directory chooser
 //                             32 install a font
 //                                                       37 mouse simulation
 //                             42 Start-menu entry       43 Program Manager
 //   46 serial port                                      48 DDE client
-//   49 font dialog
 //                             53 call a function
 //   56 taskbar icon
 // Each subsystem registers its handlers here (portable ones) or in the Win32 layer's
@@ -60,6 +60,7 @@ void RegisterCommands(CommandTable& table) {
     // File and directory commands, with the file system behind the host's Files().
     RegisterCopyCommands(table);
     RegisterDirectoryCommands(table);
+    RegisterChoiceDialogCommands(table);
     RegisterFileManipulationCommands(table);
     RegisterFileSearchCommands(table);
     RegisterTextWriteCommand(table);

@@ -14,6 +14,7 @@
 #include "core/host.h"
 #include "core/system_info.h"
 #include "core/text.h"
+#include "fake_common_dialogs.h"
 #include "fake_dialogs.h"
 #include "fake_desktop.h"
 #include "fake_drawing.h"
@@ -308,6 +309,7 @@ public:
     MediaAccess& Media() override { return media; }
     AutomationAccess& Automation() override { return automation; }
     InputAccess& Input() override { return input; }
+    CommonDialogAccess& CommonDialogs() override { return commonDialogs; }
     FakeRegistry registry;
     FakeProfiles profiles;
     FakePrograms programs;
@@ -317,6 +319,7 @@ public:
     FakeMedia media;
     FakeAutomation automation;
     FakeInput input;
+    FakeCommonDialogs commonDialogs;
 
     FakeFiles files;
     // A file system a test puts in front of `files` (one that wraps it); nullptr: `files`.

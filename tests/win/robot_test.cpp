@@ -29,6 +29,8 @@ constexpr int kButtonCancel = 2;    // "Abbre&chen"
 constexpr int kButtonHidden = 3;    // not visible
 constexpr int kButtonDisabled = 4;  // visible, disabled
 constexpr int kIconStatic = 203;
+constexpr int kCombo = 105;         // a drop-down combo box with an edit; CBS_DISABLENOSCROLL
+constexpr int kEditReadOnly = 106;
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 3000) {
     ULONGLONG deadline = GetTickCount64() + timeoutMs;
@@ -127,6 +129,9 @@ private:
         Child(L"Button", "Versteckt", BS_PUSHBUTTON, kButtonHidden, 260);
         Child(L"Button", "Gesperrt", WS_VISIBLE | WS_DISABLED | BS_PUSHBUTTON, kButtonDisabled,
               290);
+        // CBS_DISABLENOSCROLL has the value of ES_READONLY.
+        Child(L"ComboBox", "", WS_VISIBLE | CBS_DROPDOWN | CBS_DISABLENOSCROLL, kCombo, 320);
+        Child(L"Edit", "fest", WS_VISIBLE | WS_BORDER | ES_READONLY, kEditReadOnly, 350);
         ShowWindow(hwnd_, SW_SHOW);
         created.set_value(hwnd_);
 
@@ -214,6 +219,25 @@ TEST_F(RobotWindowTest, TypeTextTypesIntoTheChosenEditAndNotifiesEachCharacter) 
 
     EXPECT_FALSE(robot::TypeText(hwnd_, 999, "x"));
     EXPECT_FALSE(robot::TypeText(hwnd_, kButtonDisabled, "x"));
+}
+
+TEST_F(RobotWindowTest, TypeIntoReachesAComboBoxEditAndRefusesAReadOnlyEdit) {
+    HWND edit = robot::ComboEdit(hwnd_, kCombo);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(robot::TypeInto(edit, "Liberation"));
+    EXPECT_EQ(robot::ControlText(hwnd_, kCombo), "Liberation");
+    EXPECT_EQ(robot::ComboEdit(hwnd_, kEditFirst), nullptr);
+
+    EXPECT_FALSE(robot::TypeText(hwnd_, kEditReadOnly, "x"));
+    EXPECT_EQ(robot::ControlText(hwnd_, kEditReadOnly), "fest");
+}
+
+TEST(RobotFindByTextTest, WaitForWindowShowingFindsAWindowWithAnEmptyCaption) {
+    TestWindow window("");
+    EXPECT_EQ(robot::WaitForWindowShowing("Hallo", 5000, GetCurrentProcessId()), window.hwnd());
+    EXPECT_EQ(robot::WaitForWindowShowing("e an \xC4nne", 5000, GetCurrentProcessId()), window.hwnd());
+    EXPECT_EQ(robot::WaitForWindowShowing("Unsichtbar", 200, GetCurrentProcessId()), nullptr);
+    EXPECT_EQ(robot::WaitForWindowShowing("Hallo", 200, GetCurrentProcessId() + 4), nullptr);
 }
 
 TEST_F(RobotWindowTest, PressButtonClicksOnlyAVisibleEnabledButtonWithThatCaption) {

@@ -23,7 +23,10 @@ Win32Host::Win32Host(HINSTANCE instance)
           // A job is named after the application, as the spooler and the user see it.
           [this] { return runtime_ != nullptr ? runtime_->appTitle : std::string(); },
           [this] { return dialogs_.TempPic(); },
-          [] { return ::GetActiveWindow(); }}) {
+          [] { return ::GetActiveWindow(); }}),
+      commonDialogs_(Win32CommonDialogs::Sources{
+          [] { return ::GetActiveWindow(); },
+          [this] { return printer_.InformationContext(); }}) {
     dialogs_.SetPrinter(&printer_);
 }
 

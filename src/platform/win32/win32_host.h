@@ -8,6 +8,7 @@
 #include "platform/win32/forms/status_window.h"
 #include "platform/win32/hidden_form.h"
 #include "platform/win32/win32_automation.h"
+#include "platform/win32/win32_common_dialogs.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_input.h"
 #include "platform/win32/win32_media.h"
@@ -56,6 +57,7 @@ public:
     MediaAccess& Media() override { return media_; }
     AutomationAccess& Automation() override { return automation_; }
     InputAccess& Input() override { return input_; }
+    CommonDialogAccess& CommonDialogs() override { return commonDialogs_; }
     void SetNormalMousePointer() override;
     void StartWaitTimer(int milliseconds) override;
     void StopWaitTimer() override;
@@ -89,6 +91,8 @@ private:
     Win32Printer printer_;
     Win32Media media_;
     Win32Input input_;
+    // After the printer: the font dialog lists the printer's fonts through its context.
+    Win32CommonDialogs commonDialogs_;
     // Last, so that the object is released before anything it might call back into goes.
     Win32Automation automation_;
 };

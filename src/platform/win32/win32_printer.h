@@ -49,6 +49,9 @@ public:
     // A bitmap's pixels (a DIB section or a device-dependent bitmap) stretched to a box in
     // printer pixels on the page, opening job and page as any output does.
     bool StretchBitmap(HGDIOBJ bitmap, int sourceWidth, int sourceHeight, int x, int y, int width, int height);
+    // An information context of the current printer (the job's context while a job is open), for
+    // the font dialog's printer fonts; nullptr without a printer.
+    HDC InformationContext() { return InfoDc(); }
     // The printer's name (empty before it is looked up or without a printer).
     const std::wstring& DeviceName() const { return device_; }
 

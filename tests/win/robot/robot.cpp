@@ -224,15 +224,22 @@ bool TypeText(HWND window, int controlId, const std::string& text) {
             }
         }
     }
-    // A user cannot type into a disabled or read-only field.
-    if (!edit || !IsUsable(edit) || (StyleOf(edit) & ES_READONLY)) return false;
+    return TypeInto(edit, text);
+}
+
+bool TypeInto(HWND control, const std::string& text) {
+    // A user cannot type into a disabled or read-only field. ES_READONLY means read-only on an
+    // Edit only: other classes use the same bit for something else (a combo box's
+    // CBS_DISABLENOSCROLL).
+    if (!control || !IsUsable(control)) return false;
+    if (HasClass(control, L"Edit") && (StyleOf(control) & ES_READONLY)) return false;
 
     // Typing continues after the text already there, wherever the caret was left.
     DWORD_PTR length = 0;
-    if (!SendTimed(edit, WM_GETTEXTLENGTH, 0, 0, &length)) return false;
-    if (!SendTimed(edit, EM_SETSEL, length, length, nullptr)) return false;
+    if (!SendTimed(control, WM_GETTEXTLENGTH, 0, 0, &length)) return false;
+    if (!SendTimed(control, EM_SETSEL, length, length, nullptr)) return false;
 
-    // Sent rather than posted so that, when TypeText returns, the control holds the text and the
+    // Sent rather than posted so that, when TypeInto returns, the control holds the text and the
     // owner has seen every EN_CHANGE; the timeout keeps a blocked owner from hanging the robot.
     std::wstring wide = Widen(text);
     for (size_t i = 0; i < wide.size(); ++i) {
@@ -240,9 +247,46 @@ bool TypeText(HWND window, int controlId, const std::string& text) {
         if (ch == L'\r' && i + 1 < wide.size() && wide[i + 1] == L'\n') continue;
         if (ch == L'\n') ch = L'\r'; // Enter produces a carriage return.
         // lParam: repeat count 1, as for a single key press.
-        if (!SendTimed(edit, WM_CHAR, ch, 1, nullptr)) return false;
+        if (!SendTimed(control, WM_CHAR, ch, 1, nullptr)) return false;
     }
     return true;
+}
+
+HWND ComboEdit(HWND window, int comboId) {
+    HWND combo = FindById(window, comboId);
+    if (!combo) return nullptr;
+    // A ComboBoxEx32 holds its combo box, which holds the edit.
+    for (HWND child : Descendants(combo)) {
+        if (HasClass(child, L"Edit")) return child;
+    }
+    return nullptr;
+}
+
+HWND WaitForWindowShowing(const std::string& text, DWORD timeoutMs, DWORD processId) {
+    struct Search {
+        DWORD processId;
+        std::vector<HWND> windows;
+    } search{processId, {}};
+    ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        search.windows.clear();
+        EnumWindows(
+            [](HWND window, LPARAM param) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(param);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (IsWindowVisible(window) && owner == s->processId) s->windows.push_back(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        for (HWND window : search.windows) {
+            for (const std::string& shown : TextsOfClass(window, L"Static", true, true)) {
+                if (shown.find(text) != std::string::npos) return window;
+            }
+        }
+        if (GetTickCount64() >= deadline) return nullptr;
+        Sleep(kPollMs);
+    }
 }
 
 std::string ControlText(HWND window, int controlId) {

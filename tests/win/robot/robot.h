@@ -43,6 +43,18 @@ bool PressButtonId(HWND window, int id);
 // handled; false when the control is missing or stops answering.
 bool TypeText(HWND window, int controlId, const std::string& text);
 
+// TypeText into a given control (an Edit, or the edit of a combo box from ComboEdit).
+bool TypeInto(HWND control, const std::string& text);
+
+// The edit field of the combo box (ComboBox or ComboBoxEx32) with the id `comboId`; nullptr when
+// the combo has none.
+HWND ComboEdit(HWND window, int comboId);
+
+// Polls the visible top-level windows of the process `processId` until one shows a static text
+// that contains `text`: finds windows by what they say, such as a message box with an empty
+// caption. nullptr when `timeoutMs` passes without a match.
+HWND WaitForWindowShowing(const std::string& text, DWORD timeoutMs, DWORD processId);
+
 // Text of the descendant control with the id `controlId`, or "" when there is none.
 std::string ControlText(HWND window, int controlId);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "platform/win32/clipboard_scope.h"
 #include "platform/win32/folder_browser.h"
 #include "platform/win32/wide.h"
 
@@ -30,31 +31,6 @@ std::wstring InstanceMarkerName() {
     return L"Local\\nudge-instance-" + name;
 }
 
-// Owns the clipboard while it is read or written.
-class ClipboardLock {
-public:
-    ClipboardLock() : open_(::OpenClipboard(nullptr) != 0) {}
-    // Another program may hold the clipboard for a moment (a clipboard viewer reading what
-    // changed); a writer waits for it up to about 100 ms.
-    static ClipboardLock Waiting() {
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            ClipboardLock lock;
-            if (lock.open()) return lock;
-            ::Sleep(10);
-        }
-        return ClipboardLock();
-    }
-    ClipboardLock(ClipboardLock&& other) noexcept : open_(other.open_) { other.open_ = false; }
-    ~ClipboardLock() {
-        if (open_) ::CloseClipboard();
-    }
-    ClipboardLock(const ClipboardLock&) = delete;
-    ClipboardLock& operator=(const ClipboardLock&) = delete;
-    bool open() const { return open_; }
-
-private:
-    bool open_;
-};
 
 int CALLBACK CollectFont(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM data) {
     auto* names = reinterpret_cast<std::vector<std::string>*>(data);
@@ -100,8 +76,8 @@ std::string Win32System::BrowseForFolder(const std::string& title, const std::st
 }
 
 std::string Win32System::ClipboardText() {
-    ClipboardLock lock;
-    if (!lock.open()) return {};
+    ClipboardScope clipboard(1);
+    if (!clipboard) return {};
     HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
     if (data == nullptr) return {};
     const auto* text = static_cast<const wchar_t*>(::GlobalLock(data));
@@ -120,8 +96,8 @@ bool Win32System::SetClipboardText(const std::string& text) {
         if (!target) return false;
         std::copy(wide.c_str(), wide.c_str() + wide.size() + 1, target.get());
     }
-    ClipboardLock lock = ClipboardLock::Waiting();
-    if (!lock.open() || !::EmptyClipboard()) return false;
+    ClipboardScope clipboard;
+    if (!clipboard || !::EmptyClipboard()) return false;
     // The clipboard owns the block once it took it.
     if (::SetClipboardData(CF_UNICODETEXT, memory.get()) == nullptr) return false;
     memory.release();

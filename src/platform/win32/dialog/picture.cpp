@@ -1,5 +1,7 @@
 #include "platform/win32/dialog/picture.h"
 
+#include "platform/win32/clipboard_scope.h"
+
 #include <shlwapi.h>
 
 #include <cmath>
@@ -19,27 +21,6 @@ SharedPicture FromDescription(PICTDESC& description, bool own) {
     }
     return std::make_shared<const Picture>(std::move(picture));
 }
-
-// The clipboard, open for the length of a scope.
-class OpenClipboardScope {
-public:
-    // Another program may hold the clipboard for a moment; a few short tries, never a hang.
-    OpenClipboardScope() {
-        for (int attempt = 0; attempt < 10 && !open_; ++attempt) {
-            open_ = ::OpenClipboard(nullptr) != FALSE;
-            if (!open_) ::Sleep(20);
-        }
-    }
-    ~OpenClipboardScope() {
-        if (open_) ::CloseClipboard();
-    }
-    OpenClipboardScope(const OpenClipboardScope&) = delete;
-    OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
-    explicit operator bool() const { return open_; }
-
-private:
-    bool open_ = false;
-};
 
 } // namespace
 
@@ -180,7 +161,7 @@ SharedPicture RuntimeIcon() {
 }
 
 SharedPicture ClipboardBitmap() {
-    OpenClipboardScope clipboard;
+    ClipboardScope clipboard;
     if (!clipboard || !::IsClipboardFormatAvailable(CF_BITMAP)) return nullptr;
     // The clipboard keeps its bitmap; the picture gets a copy of its own.
     auto held = static_cast<HBITMAP>(::GetClipboardData(CF_BITMAP));
@@ -202,7 +183,7 @@ bool PutOnClipboard(const Picture& picture) {
         if (drawn) bitmap.reset(::CopyImage(drawn.get(), IMAGE_BITMAP, 0, 0, 0));
     }
     if (!bitmap) return false;
-    OpenClipboardScope clipboard;
+    ClipboardScope clipboard;
     if (!clipboard || !::EmptyClipboard()) return false;
     if (::SetClipboardData(CF_BITMAP, bitmap.get()) == nullptr) return false;
     bitmap.release();  // the clipboard's now

@@ -15,6 +15,8 @@
 # - dialog windows: 500 elements made and changed, tiling, a large JPEG (time_dialogs.sh).
 # - lists: 10 000 entries by one command, appended and sorted; R on 5 000 files (time_lists.sh).
 # - drawing: 1000 printed lines, the desktop on three pages, 1000 shapes (time_drawing.sh).
+# - the directory chooser over 5000 subfolders, the file dialog until it shows
+#   (time_choice_dialogs.sh).
 #   time_scripts.sh NUDGE_EXE WORK_DIR [RUNS]
 set -euo pipefail
 nudge_exe="$1"; work="$2"; runs="${3:-7}"
@@ -77,3 +79,4 @@ if ! cmp -s "$work/einfuegen.txt" "$work/sed.txt"; then echo "insert_line.ngs an
 "$(dirname "$0")/time_dialogs.sh" "$nudge_exe" "$work/dialogs" 5
 "$(dirname "$0")/time_lists.sh" "$nudge_exe" "$work/lists" 5
 "$(dirname "$0")/time_drawing.sh" "$nudge_exe" "$work/drawing" 5
+"$(dirname "$0")/time_choice_dialogs.sh" "$nudge_exe" "$work/choice" 5

@@ -12,6 +12,7 @@
 #include "files/copy_files.h"
 #include "graphics/graphics_commands.h"
 #include "files/directories.h"
+#include "files/directory_choice.h"
 #include "files/file_manipulation.h"
 #include "files/file_search.h"
 #include "files/text_files.h"
@@ -36,7 +37,7 @@ namespace {
 //    2 video playback
 //                                                       14 sound playback
 //                                                       20 send keystrokes
-//   21 shutdown               23 directory chooser
+//   21 shutdown
 //                             32 install a font
 //                                                       37 mouse simulation
 //                             42 Start-menu entry       43 Program Manager
@@ -61,6 +62,7 @@ void RegisterCommands(CommandTable& table) {
     RegisterCopyCommands(table);
     RegisterDirectoryCommands(table);
     RegisterChoiceDialogCommands(table);
+    RegisterDirectoryChoiceCommand(table);
     RegisterFileManipulationCommands(table);
     RegisterFileSearchCommands(table);
     RegisterTextWriteCommand(table);

@@ -323,6 +323,10 @@ bool FakeFiles::DirectoryExists(const std::string& path) const {
 }
 
 std::optional<FileStatus> FakeFiles::StatusOf(const std::string& path) {
+    if (path.size() >= 2 && path[1] == ':' && missingDrives.find(UpperChar(path[0])) != std::string::npos) {
+        Fail(FileFailure::PathNotFound);
+        return std::nullopt;
+    }
     auto it = entries_.find(Key(path));
     if (it == entries_.end()) {
         if (DirectoryExists(path)) return FileStatus{attr::kDirectory, 0, 0};

@@ -131,6 +131,8 @@ public:
     std::string programDir = "C:\\NUDGE";
     std::string programName = "NUDGE.EXE";
     std::string tempDir = "C:\\TEMP";
+    // Drive letters (upper case) with nothing behind them: every status asked there fails.
+    std::string missingDrives;
     int nextTempNumber = 1;
     bool tempFails = false;
     std::vector<size_t> writeSizes;  // sizes of every Write call, in order

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/forms/path_dialog.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide.h"
 
@@ -105,6 +106,10 @@ FontDialogAnswer Win32CommonDialogs::AskForFont(const FontDialogRequest& request
     if (!::ChooseFontW(&dialog)) return {FailureOutcome(), {}, 0};
     font.lfFaceName[LF_FACESIZE - 1] = L'\0';
     return {DialogOutcome::Chosen, Narrow(font.lfFaceName), dialog.iPointSize};
+}
+
+DirectoryDialogAnswer Win32CommonDialogs::AskForDirectory(const DirectoryDialogRequest& request) {
+    return forms::RunPathDialog(sources_.instance, request);
 }
 
 } // namespace nudge::win32

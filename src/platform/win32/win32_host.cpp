@@ -26,7 +26,8 @@ Win32Host::Win32Host(HINSTANCE instance)
           [] { return ::GetActiveWindow(); }}),
       commonDialogs_(Win32CommonDialogs::Sources{
           [] { return ::GetActiveWindow(); },
-          [this] { return printer_.InformationContext(); }}) {
+          [this] { return printer_.InformationContext(); },
+          instance}) {
     dialogs_.SetPrinter(&printer_);
 }
 

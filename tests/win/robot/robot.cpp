@@ -441,4 +441,44 @@ int ComboChoice(HWND combo) {
     return static_cast<int>(static_cast<LRESULT>(choice));
 }
 
+namespace {
+
+int EntryIndex(HWND control, const std::string& text) {
+    const std::vector<std::string> entries = ListEntries(control);
+    const auto found = std::find(entries.begin(), entries.end(), text);
+    return found == entries.end() ? -1 : static_cast<int>(found - entries.begin());
+}
+
+} // namespace
+
+bool ChooseEntry(HWND control, const std::string& text) {
+    const int index = EntryIndex(control, text);
+    HWND owner = GetParent(control);
+    if (index < 0 || owner == nullptr || !IsUsable(control)) return false;
+    const bool list = HasClass(control, L"ListBox");
+    DWORD_PTR result = 0;
+    if (!SendTimed(control, list ? LB_SETCURSEL : CB_SETCURSEL, static_cast<WPARAM>(index), 0, &result)) return false;
+    const WORD code = list ? LBN_SELCHANGE : CBN_SELCHANGE;
+    return SendTimed(owner, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control),
+                     &result);
+}
+
+bool DoubleClickEntry(HWND list, const std::string& text) {
+    const int index = EntryIndex(list, text);
+    if (index < 0 || !IsUsable(list)) return false;
+    DWORD_PTR result = 0;
+    DWORD_PTR height = 0;
+    if (!SendTimed(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0, &result) ||
+        !SendTimed(list, LB_GETITEMHEIGHT, static_cast<WPARAM>(index), 0, &height)) {
+        return false;
+    }
+    DWORD_PTR top = 0;
+    if (!SendTimed(list, LB_GETTOPINDEX, 0, 0, &top)) return false;
+    const int y = (index - static_cast<int>(top)) * static_cast<int>(height) + static_cast<int>(height) / 2;
+    const LPARAM at = MAKELPARAM(8, y);
+    // Posted like the mouse's messages, so the owner's handling runs in its own loop.
+    return PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at) && PostMessageW(list, WM_LBUTTONUP, 0, at) &&
+           PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at) && PostMessageW(list, WM_LBUTTONUP, 0, at);
+}
+
 } // namespace nudge::robot

@@ -105,5 +105,13 @@ std::vector<std::string> ListEntries(HWND control);
 std::vector<int> ListSelection(HWND list);
 // A combo box's chosen entry, -1 for none.
 int ComboChoice(HWND combo);
+// Chooses the entry whose text is `text` in a list box or combo box, as a click on it does: the
+// selection moves and the owner gets the change notification (LBN_SELCHANGE, CBN_SELCHANGE).
+// False when there is no such entry or the control does not answer.
+bool ChooseEntry(HWND control, const std::string& text);
+// Double-clicks the entry whose text is `text` in a list box: it is scrolled into view, and the
+// list box gets the button messages at its place, so it selects it and tells its owner
+// (LBN_DBLCLK) itself.
+bool DoubleClickEntry(HWND list, const std::string& text);
 
 } // namespace nudge::robot

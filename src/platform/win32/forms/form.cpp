@@ -18,9 +18,16 @@ std::vector<Form*>& LiveForms() {
     return forms;
 }
 
-bool IsButton(ControlKind kind) {
-    return kind == ControlKind::Button || kind == ControlKind::DefaultButton || kind == ControlKind::CancelButton;
+// Controls whose clicks reach onClick (a clicked picture sends STN_CLICKED, which has the value
+// of BN_CLICKED).
+bool IsClickable(ControlKind kind) {
+    return kind == ControlKind::Button || kind == ControlKind::DefaultButton || kind == ControlKind::CancelButton ||
+           kind == ControlKind::Picture;
 }
+
+// A drop-down list opens below its closed field; this many closed heights make room for about
+// eight entries.
+constexpr int kDropDownHeights = 9;
 
 } // namespace
 
@@ -164,6 +171,7 @@ Form::~Form() {
 HWND Form::Add(const std::string& name, ControlKind kind, const TwipsRect& place, const std::string& text) {
     const wchar_t* className = L"STATIC";
     DWORD style = WS_CHILD | WS_VISIBLE;
+    int height = place.height;
     DWORD exStyle = 0;
     int id = nextId_++;
     switch (kind) {
@@ -188,10 +196,21 @@ HWND Form::Add(const std::string& name, ControlKind kind, const TwipsRect& place
         break;
     case ControlKind::Frame: style |= SS_BLACKFRAME; break;
     case ControlKind::Bar: style |= SS_OWNERDRAW; break;
+    case ControlKind::DropDownList:
+        className = L"COMBOBOX";
+        style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS;
+        height *= kDropDownHeights;
+        break;
+    case ControlKind::OwnerDrawList:
+        className = L"LISTBOX";
+        style |= WS_TABSTOP | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+        exStyle = WS_EX_CLIENTEDGE;
+        break;
+    case ControlKind::Picture: style |= SS_ICON | SS_NOTIFY | SS_CENTERIMAGE | SS_REALSIZECONTROL; break;
     }
     HWND control = ::CreateWindowExW(exStyle, className, Widen(text).c_str(), style, TwipsToPixelsAt(place.left, dpi_),
                                      TwipsToPixelsAt(place.top, dpi_), TwipsToPixelsAt(place.width, dpi_),
-                                     TwipsToPixelsAt(place.height, dpi_), window_.get(),
+                                     TwipsToPixelsAt(height, dpi_), window_.get(),
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     if (control == nullptr) return nullptr;
     ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
@@ -250,6 +269,13 @@ void Form::SetCentred(const std::string& control, bool centred) {
     style |= centred ? SS_CENTER : SS_LEFT;
     ::SetWindowLongPtrW(window, GWL_STYLE, style);
     ::InvalidateRect(window, nullptr, TRUE);
+}
+
+void Form::SetIcon(const std::string& control, HICON icon) {
+    const Item* item = Find(control);
+    if (item != nullptr && item->kind == ControlKind::Picture) {
+        ::SendMessageW(item->window, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    }
 }
 
 void Form::SetBarPercent(const std::string& control, int percent) {
@@ -400,7 +426,7 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: {
         if (HIWORD(wParam) != BN_CLICKED) break;
         const Item* item = FindById(LOWORD(wParam));
-        if (item == nullptr || !IsButton(item->kind) || !::IsWindowEnabled(item->window)) return 0;
+        if (item == nullptr || !IsClickable(item->kind) || !::IsWindowEnabled(item->window)) return 0;
         const std::string name = item->name;  // the handler may change the controls
         if (onClick) onClick(name);
         return 0;

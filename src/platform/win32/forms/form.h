@@ -51,6 +51,9 @@ enum class ControlKind {
     Frame,          // STATIC with a single border (SS_BLACKFRAME)
     Bar,            // owner-painted STATIC: a single border, filled from the left with the bar
                     // colour over a part of its width (SetBarPercent)
+    DropDownList,   // COMBOBOX to choose from, without an edit field; `place` is its closed size
+    OwnerDrawList,  // LISTBOX whose entries the form's owner paints (WM_DRAWITEM), one height
+    Picture,        // STATIC showing an icon (SetIcon) that reports clicks like a button
 };
 
 class Form {
@@ -98,6 +101,8 @@ public:
     std::string Text(const std::string& control) const;
     void SetEnabled(const std::string& control, bool enabled);
     void SetCentred(const std::string& control, bool centred);
+    // The icon a Picture control shows; the caller keeps the icon alive while it is shown.
+    void SetIcon(const std::string& control, HICON icon);
     // The filled part of a Bar control, 0..100 per cent of its width.
     void SetBarPercent(const std::string& control, int percent);
     void SetBarColour(COLORREF colour);

@@ -68,7 +68,9 @@ PathVerdict ValidateDirectoryPath(FileSystem& files, const std::string& typed, c
     const bool network = IsNetworkPath(path);
     // «D:ALT» means the folder ALT in the root of D: before anything is judged, so the
     // existence test looks at the folder that is returned.
-    if (!network && path.size() > 2 && path[1] == ':' && path[2] != '\\') path.insert(2, "\\");
+    if (!network && path.size() > 2 && path[1] == ':' && path[2] != '\\') {
+        path = path.substr(0, 2) + '\\' + path.substr(2);
+    }
 
     if (path.find_first_of("*?") != std::string::npos) return Invalid(path);
     if (rule != ExistenceRule::Any) {

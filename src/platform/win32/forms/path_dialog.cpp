@@ -73,9 +73,10 @@ std::vector<Drive> Drives() {
 UniqueIcon BrowseIcon() {
     SHSTOCKICONINFO info{};
     info.cbSize = sizeof(info);
-    if (SUCCEEDED(::SHGetStockIconInfo(SIID_MYNETWORK, SHGSI_ICON | SHGSI_LARGEICON, &info))) {
+    if (SUCCEEDED(::SHGetStockIconInfo(SIID_MYNETWORK, SHGSI_ICON | SHGSI_LARGEICON, &info)) && info.hIcon != nullptr) {
         return UniqueIcon(info.hIcon);
     }
+    // Where the shell has no such stock icon, a folder.
     SHFILEINFOW file{};
     if (::SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &file, sizeof(file),
                          SHGFI_ICON | SHGFI_LARGEICON | SHGFI_USEFILEATTRIBUTES) != 0) {
@@ -121,7 +122,8 @@ void PathDialog::Build() {
     // No system menu: the dialog has neither a close box nor a window menu.
     HWND window = form_.Handle();
     ::SetWindowLongPtrW(window, GWL_STYLE, ::GetWindowLongPtrW(window, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_SYSMENU));
-    ::SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 
     // The list measures its entries while it is made, so the handler is there first.
     form_.onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -178,10 +180,7 @@ void PathDialog::Build() {
         }
     };
     form_.onKeyMessage = [this](const MSG& msg) { return OnKey(msg); };
-    form_.onActivate = [this] {
-        RefreshPathLine();
-        SelectPathLine();
-    };
+    form_.onActivate = [this] { SelectPathLine(); };
 }
 
 void PathDialog::ShowDrive(const std::wstring& drive) {
@@ -307,6 +306,8 @@ bool PathDialog::OnKey(const MSG& msg) {
 DirectoryDialogAnswer PathDialog::Run() {
     if (form_.Handle() == nullptr) return {DialogOutcome::Failed, {}};
     Build();
+    // The path line follows the folder list from the start.
+    RefreshPathLine();
     form_.CentreOnScreen();
     form_.ShowModal();
     return answer_;

@@ -66,11 +66,14 @@ void SimulateMouseAction(Runtime& rt, int action, unsigned modifiers) {
         input.Beep();
         return;
     }
-    const auto bounds = rt.host.Windows().Bounds(window);
-    if (!bounds) return;
-    const int x = cursor->x - bounds->left;
-    const int y = cursor->y - bounds->top;
-    // x in the low, y in the high 16 bits, as a window message carries a point.
+    // Mouse messages carry client coordinates; a position relative to the window's outer
+    // rectangle would land beside the cursor by the caption and border.
+    const auto client = input.ClientPoint(window, cursor->x, cursor->y);
+    if (!client) return;
+    const int x = client->x;
+    const int y = client->y;
+    // x in the low, y in the high 16 bits, each as a signed 16-bit number, as a window message
+    // carries a point.
     const auto packed = static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | (x & 0xFFFF));
 
     Press press{};

@@ -162,6 +162,7 @@ TEST_F(SettableNamesTest, MousePresses) {
     const WindowId target = 77;
     host.windows.windows[target] = {"Ziel", {100, 50, 300, 200}};
     host.input.windowUnderCursor = target;
+    host.input.clientOrigin = {100, 50};
     using namespace mouse_input;
     struct Case {
         int action;

@@ -2,7 +2,69 @@
 
 #include "platform/win32/windows_api.h"
 
+#include "platform/win32/forms/run_pointer.h"
+#include "platform/win32/unique_handle.h"
+
 namespace nudge::win32 {
+namespace {
+
+// How long W waits at most for the keys to be taken.
+constexpr DWORD kKeyWaitMs = 5000;
+
+// Keys whose scan code the keyboard sends with the extended prefix: without the flag the
+// numeric keypad's keys of the same scan code would arrive (an arrow key as a keypad digit).
+bool IsExtendedKey(WORD key) {
+    switch (key) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_DIVIDE:
+    case VK_NUMLOCK:
+    case VK_SNAPSHOT:
+    case VK_CANCEL: return true;
+    default: return false;
+    }
+}
+
+INPUT KeyInput(WORD key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = (IsExtendedKey(key) ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
+    return input;
+}
+
+INPUT CharacterInput(wchar_t character, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wScan = character;
+    input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+    return input;
+}
+
+// A character pressed as its key on the current layout, with Shift around it when the layout
+// needs Shift for it; typed as a character when no key gives it (umlauts on a US keymap).
+void AddCharacterKey(std::vector<INPUT>& inputs, wchar_t character, bool up) {
+    const SHORT scan = ::VkKeyScanW(character);
+    if (scan == -1 || LOBYTE(scan) == 0xFF) {
+        inputs.push_back(CharacterInput(character, up));
+        return;
+    }
+    const bool shift = (HIBYTE(scan) & 1) != 0;
+    if (shift && !up) inputs.push_back(KeyInput(VK_SHIFT, false));
+    inputs.push_back(KeyInput(LOBYTE(scan), up));
+    if (shift && up) inputs.push_back(KeyInput(VK_SHIFT, true));
+}
+
+} // namespace
 
 bool Win32Input::MoveCursor(int x, int y) { return ::SetCursorPos(x, y) != 0; }
 
@@ -25,5 +87,51 @@ void Win32Input::SendMouseEvent(unsigned flags, int x, int y) {
 }
 
 void Win32Input::Beep() { ::MessageBeep(MB_OK); }
+
+unsigned Win32Input::SendKeys(const std::vector<KeyEvent>& events) {
+    std::vector<INPUT> inputs;
+    inputs.reserve(events.size() + 8);
+    for (const KeyEvent& e : events) {
+        switch (e.kind) {
+        case KeyEvent::Kind::kVirtualKey: inputs.push_back(KeyInput(e.code, e.up)); break;
+        case KeyEvent::Kind::kCharacter: inputs.push_back(CharacterInput(e.code, e.up)); break;
+        case KeyEvent::Kind::kCharacterKey: AddCharacterKey(inputs, e.code, e.up); break;
+        }
+    }
+    if (inputs.empty()) return 0;
+    // One call: the system puts the whole sequence into the input stream without anything
+    // between its keys. A window of a program with higher rights blocks it (0 events taken).
+    return ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void Win32Input::WaitUntilKeysTaken() {
+    HWND target = ::GetForegroundWindow();
+    DWORD process = 0;
+    if (target != nullptr) ::GetWindowThreadProcessId(target, &process);
+    const ULONGLONG end = ::GetTickCount64() + kKeyWaitMs;
+    if (target == nullptr || process == ::GetCurrentProcessId()) {
+        // Our own windows take the keys while our messages run.
+        do {
+            if (pump_) pump_();
+        } while (HIWORD(::GetQueueStatus(QS_INPUT)) != 0 && ::GetTickCount64() < end);
+        return;
+    }
+    // Another program: until it waits for input again (at its start), then one message round
+    // trip, which it answers from its message loop.
+    const UniqueHandle handle(::OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, process));
+    if (handle) ::WaitForInputIdle(handle.get(), kKeyWaitMs);
+    const ULONGLONG now = ::GetTickCount64();
+    if (now >= end) return;
+    DWORD_PTR answer = 0;
+    ::SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, static_cast<UINT>(end - now), &answer);
+}
+
+void Win32Input::SetPointerShape(PointerShape shape) { forms::SetRunPointer(shape); }
+
+std::optional<PixelPoint> Win32Input::ClientPoint(WindowId window, int x, int y) {
+    POINT point{x, y};
+    if (!::ScreenToClient(reinterpret_cast<HWND>(window), &point)) return std::nullopt;
+    return PixelPoint{point.x, point.y};
+}
 
 } // namespace nudge::win32

@@ -63,7 +63,7 @@ public:
     virtual void EnableShutdownPrivilege() = 0;
     // Asks the system to end the session with these flags (exit_windows::); false with the
     // system's description of the failure in `errorText` when it refused.
-    virtual bool ExitWindows(unsigned flags, std::string& errorText) = 0;
+    virtual bool EndSession(unsigned flags, std::string& errorText) = 0;
     // Standby (or hibernation); returns once the machine is awake again, false when it could
     // not suspend.
     virtual bool Suspend(bool hibernate) = 0;

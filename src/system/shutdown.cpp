@@ -33,7 +33,7 @@ void ShutDownWindows(Runtime& rt, ShutdownKind kind) {
     // so it always runs on the NT family, which has privileges.
     if (kind != ShutdownKind::kLogOff) system.EnableShutdownPrivilege();
     std::string errorText;
-    if (system.ExitWindows(ExitFlagsOf(kind), errorText)) EndProgram(rt, 1);
+    if (system.EndSession(ExitFlagsOf(kind), errorText)) EndProgram(rt, 1);
     // A refused request (no privilege, a policy) is not taken for a shutdown: the script hears
     // of it and goes on.
     rt.errorPending = true;

@@ -102,7 +102,7 @@ private:
 class FakeShutdown final : public ShutdownAccess {
 public:
     void EnableShutdownPrivilege() override { calls.push_back("privilege"); }
-    bool ExitWindows(unsigned flags, std::string& errorText) override {
+    bool EndSession(unsigned flags, std::string& errorText) override {
         calls.push_back("exit " + std::to_string(flags));
         if (!exitSucceeds) errorText = "Zugriff verweigert";
         return exitSucceeds;

@@ -21,7 +21,7 @@ void Win32Shutdown::EnableShutdownPrivilege() {
     ::AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
 }
 
-bool Win32Shutdown::ExitWindows(unsigned flags, std::string& errorText) {
+bool Win32Shutdown::EndSession(unsigned flags, std::string& errorText) {
     if (::ExitWindowsEx(flags, 0)) return true;
     errorText = SystemErrorText(::GetLastError());
     return false;

@@ -9,7 +9,7 @@ namespace nudge::win32 {
 class Win32Shutdown final : public ShutdownAccess {
 public:
     void EnableShutdownPrivilege() override;
-    bool ExitWindows(unsigned flags, std::string& errorText) override;
+    bool EndSession(unsigned flags, std::string& errorText) override;
     bool Suspend(bool hibernate) override;
 };
 

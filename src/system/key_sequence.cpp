@@ -122,6 +122,12 @@ private:
             ++pos_;  // the ")"
             return true;
         case '~': return Press(KeyEvent::Kind::kVirtualKey, vk::kReturn, 1);
+        // A line break types Enter: scripts of the oldest format reach here with every "~"
+        // already turned into one (CR LF).
+        case '\r':
+            if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+            return Press(KeyEvent::Kind::kVirtualKey, vk::kReturn, 1);
+        case '\n': return Press(KeyEvent::Kind::kVirtualKey, vk::kReturn, 1);
         case '{': return Braced();
         case '}':
         case ')': return false;

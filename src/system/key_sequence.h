@@ -1,6 +1,6 @@
 // Key sequences as scripts write them for command 20: plain characters, "+" Shift, "^" Ctrl
-// and "%" Alt on the next key or a "( ... )" group, "~" Enter, named keys in braces ({TAB},
-// {F5}, {LEFT 3}), and the special characters in braces ({+}, {{}, {}}).
+// and "%" Alt on the next key or a "( ... )" group, "~" Enter (a line break too), named keys
+// in braces ({TAB}, {F5}, {LEFT 3}), and the special characters in braces ({+}, {{}, {}}).
 #pragma once
 
 #include <cstddef>

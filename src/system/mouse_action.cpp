@@ -93,11 +93,11 @@ void SimulateMouseAction(Runtime& rt, int action, unsigned modifiers) {
         }
         return;
     }
-    // Without a move flag the platform presses where the cursor is; the position goes along
-    // unused.
+    // Real input where the cursor is; its screen position goes along, so that each event lands
+    // there even when the system's idea of the cursor lags behind a move.
     for (int round = 0; round < (action == 4 ? 2 : 1); ++round) {
-        input.SendMouseEvent(press.downFlags | mouse_input::kAbsolute, x, y);
-        input.SendMouseEvent(press.upFlags | mouse_input::kAbsolute, x, y);
+        input.SendMouseEvent(press.downFlags | mouse_input::kAbsolute, cursor->x, cursor->y);
+        input.SendMouseEvent(press.upFlags | mouse_input::kAbsolute, cursor->x, cursor->y);
     }
 }
 

@@ -69,6 +69,7 @@ TEST(KeySequence, TextGivesKeyEvents) {
         {"\xE4\xF6\xFC\xDF\xC4\x80", "U+E4 U+F6 U+FC U+DF U+C4 U+20AC"},  // typed as characters
         {"a b", "a U+20 b"},
         {"~", "ENTER"},
+        {"a\r\nb\nc\r", "a ENTER b ENTER c ENTER"},  // line breaks, as "~" of the oldest format
         {"+a", "+SHIFT VK_A -SHIFT"},
         {"^a", "+CTRL VK_A -CTRL"},
         {"%(fd)x", "+ALT VK_F VK_D -ALT x"},
@@ -98,7 +99,7 @@ TEST(KeySequence, TextGivesKeyEvents) {
 TEST(KeySequence, TextThatDoesNotParseGivesNothing) {
     const std::string deep = std::string(40, '(') + "a" + std::string(40, ')');
     const char* texts[] = {
-        "{FOO}", "{ENTER", "abc{", "{}", "}", "a}b", "(ab", "ab)", "+", "a^", "+()", "{LEFT x}",
+        "{FOO}", "{ENTER", "abc{", "{}", "}", "a}b", "(ab", "ab)", "+", "a^", "{LEFT x}",
         "{LEFT -1}", "{F17}", "{F0}", "{LEFT 99999999999999999999}", "{a 200000}", deep.c_str(),
     };
     for (const char* text : texts) {

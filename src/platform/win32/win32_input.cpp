@@ -77,12 +77,17 @@ void Win32Input::PostWindowMessage(WindowId window, unsigned message, uintptr_t 
 }
 
 void Win32Input::SendMouseEvent(unsigned flags, int x, int y) {
-    // One event through SendInput, which mouse_event is a wrapper of.
+    // One event through SendInput, which mouse_event is a wrapper of. It moves to the cursor's
+    // position as it presses: measured under Wine, presses without a move right after
+    // SetCursorPos landed partly where the cursor had been before (the down at the new place,
+    // the up at the old one). Absolute positions are 0..65535 over the primary screen.
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dx = x;
-    input.mi.dy = y;
-    input.mi.dwFlags = flags;
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    input.mi.dx = width > 1 ? ::MulDiv(x, 65535, width - 1) : 0;
+    input.mi.dy = height > 1 ? ::MulDiv(y, 65535, height - 1) : 0;
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     ::SendInput(1, &input, sizeof(input));
 }
 

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Command 21 for real, in a throw-away Wine prefix: ExitWindowsEx under Wine ends every process
+# Command 21 for real, in a throw-away Wine prefix: ExitWindowsEx under Wine ends the processes
 # of its prefix (a simulated log-off) and leaves the Linux host alone. A fresh prefix with a
-# wineserver of its own holds nudge.exe and a victim (echo_args.exe waiting a minute); the
-# script logs off («|R») while it has an embedded file extracted. Both processes must end, the
-# extracted file must be gone, and the wineservers that ran before (the main prefix's, which the
-# other tests use) must still run. The wineserver of the throw-away prefix is ended by its
-# process id and the prefix deleted.
+# wineserver of its own holds nudge.exe and a victim, a program with a window (key_target.exe,
+# which would stay a minute); the script logs off («|R») while it has an embedded file
+# extracted. Both processes must end, the extracted file must be gone, and the wineservers that
+# ran before (the main prefix's, which the other tests use) must still run. The wineserver of
+# the throw-away prefix is ended by its process id and the prefix deleted.
+# Measured: a victim without any window (echo_args.exe sleeping) was still running 15 s after
+# the log-off, so the victim has a window.
 #
-#   shutdown_prefix.sh NUDGE_EXE ECHO_ARGS_EXE
+#   shutdown_prefix.sh NUDGE_EXE VICTIM_EXE
 set -euo pipefail
 
 NUDGE_EXE=$1
-ECHO_ARGS_EXE=$2
+VICTIM_EXE=$2
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
 
@@ -49,10 +51,10 @@ before=$(temp_files)
 script="$work/abmelden.ngs"
 printf ':daten.txt\r\n31\tP'"'"'3'"'"'\r\n21\t|R\r\n19\tweiter\r\n\r\n\003\000\000\000abc' >"$script"
 cp "$NUDGE_EXE" "$work/nudge.exe"
-cp "$ECHO_ARGS_EXE" "$work/echo_args.exe"
+cp "$VICTIM_EXE" "$work/victim.exe"
 
 cd "$work"
-"$WINE" "$work/echo_args.exe" /warte=60000 </dev/null >/dev/null 2>&1 &
+"$WINE" "$work/victim.exe" /warte=60000 /sekunden=60 </dev/null >/dev/null 2>&1 &
 victim=$!
 pids+=("$victim")
 "$WINE" "$work/nudge.exe" "$(printf 'Z:%s' "$script" | tr '/' '\\')" </dev/null >/dev/null 2>&1 &
@@ -69,13 +71,14 @@ done
 [ -n "$extracted" ] || fail "the embedded file was never extracted"
 
 # Both end within seconds of the log-off (the pause is 3 s).
-ended() { ! kill -0 "$1" 2>/dev/null; }
+# Gone, or a zombie not yet reaped.
+ended() { local state; state=$(ps -o stat= -p "$1" 2>/dev/null || true); [ -z "$state" ] || [ "${state#Z}" != "$state" ]; }
 for _ in $(seq 150); do
   ended "$nudge" && ended "$victim" && break
   sleep 0.1
 done
 ended "$nudge" || fail "nudge.exe still runs after the log-off"
-ended "$victim" || fail "the other program of the prefix still runs after the log-off"
+ended "$victim" || { ps -o pid,stat,etime,args -p "$victim" >&2; fail "the other program of the prefix still runs after the log-off"; }
 [ ! -e "$(temp_dir)/$extracted" ] || fail "the extracted file $extracted was left behind"
 for pid in $servers_before; do
   kill -0 "$pid" 2>/dev/null || fail "the wineserver $pid that ran before has ended"

@@ -121,8 +121,12 @@ void Win32Input::WaitUntilKeysTaken() {
         } while (HIWORD(::GetQueueStatus(QS_INPUT)) != 0 && ::GetTickCount64() < end);
         return;
     }
-    // Another program: until it waits for input again (at its start), then one message round
-    // trip, which it answers from its message loop.
+    // Another program: until it waits for input (a program just started), then one message
+    // round trip to its window. Measured under Wine, neither waits for keys queued to a program
+    // that was idle before: WaitForInputIdle waits only once in a program's life, and a sent
+    // message is answered before the input queued ahead of it. (Sharing its input state with
+    // AttachThreadInput to watch a marker key's toggle bit did not work either: the bit never
+    // changed, and the program's Shift state was lost afterwards.)
     const UniqueHandle handle(::OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, process));
     if (handle) ::WaitForInputIdle(handle.get(), kKeyWaitMs);
     const ULONGLONG now = ::GetTickCount64();

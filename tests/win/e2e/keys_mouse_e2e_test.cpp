@@ -123,6 +123,22 @@ TEST(KeysE2E, KeysReachTheActiveProgram) {
     EXPECT_EQ(std::count(firstLine, secondLine, std::string("KEYDOWN 0D")), 0);
 }
 
+TEST(KeysE2E, WWaitsUntilTheRuntimesOwnWindowTookTheKeys) {
+    ScratchDir dir;
+    // Tab moves the focus into the text field; the statement after each W reads the field: the
+    // keys are in it already.
+    dir.Write("eigen.ngs", ScriptText("38\t|TI'feld'X'5'Y'5'W'60'H'6'\n"
+                                      "39\tEigenes Fenster|W'120'H'60'\n"
+                                      "31\tP'1'\n"
+                                      "20\t{TAB}Hallo \u00e4\u20ac|W\n"
+                                      "19\t[ANZEIGE.ELEMENT feld]\n"
+                                      "20\t{BS 3}{LEFT 2}+(xy)|W\n"
+                                      "19\t[ANZEIGE.ELEMENT feld]\n"));
+    NudgeProcess nudge(dir, "eigen.ngs");
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.Labels(), (std::vector<std::string>{"Hallo \xE4\x80", "HalXYlo"}));
+}
+
 // Screen pixels as script millimetres (15 twips per pixel), German decimal comma.
 std::string Millimetres(int pixels) {
     char text[32];

@@ -121,18 +121,17 @@ void Win32Input::WaitUntilKeysTaken() {
         } while (HIWORD(::GetQueueStatus(QS_INPUT)) != 0 && ::GetTickCount64() < end);
         return;
     }
-    // Another program: until it waits for input (a program just started), then one message
-    // round trip to its window. Measured under Wine, neither waits for keys queued to a program
-    // that was idle before: WaitForInputIdle waits only once in a program's life, and a sent
-    // message is answered before the input queued ahead of it. (Sharing its input state with
-    // AttachThreadInput to watch a marker key's toggle bit did not work either: the bit never
-    // changed, and the program's Shift state was lost afterwards.)
+    // Another program: first until it waits for input at all (a program just started).
+    // WaitForInputIdle waits only once in a program's life, and a message sent to its window is
+    // answered before the input queued ahead of it (both measured under Wine), so neither tells
+    // when queued keys have been handled. A repaint does: a program's message loop gets
+    // WM_PAINT only when no input and no posted message is left in its queue. So the window is
+    // invalidated behind the keys, and once its update region is empty again the program has
+    // handled every key and the characters made of them.
     const UniqueHandle handle(::OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, process));
     if (handle) ::WaitForInputIdle(handle.get(), kKeyWaitMs);
-    const ULONGLONG now = ::GetTickCount64();
-    if (now >= end) return;
-    DWORD_PTR answer = 0;
-    ::SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, static_cast<UINT>(end - now), &answer);
+    if (!::InvalidateRect(target, nullptr, FALSE)) return;
+    while (::GetUpdateRect(target, nullptr, FALSE) && ::GetTickCount64() < end) ::Sleep(5);
 }
 
 void Win32Input::SetPointerShape(PointerShape shape) { forms::SetRunPointer(shape); }

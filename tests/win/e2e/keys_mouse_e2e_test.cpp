@@ -79,9 +79,11 @@ bool InOrder(const std::vector<std::string>& lines, const std::vector<std::strin
 
 TEST(KeysE2E, KeysReachTheActiveProgram) {
     ScratchDir dir;
+    // Each W statement is followed by a copy of the log: it must already hold every key.
     dir.Write("tasten.ngs",
               ScriptText(StartTarget() +
                          "20\tHallo{ENTER}|W\n"
+                         "12\t" + (dir / "tasten.txt") + "|" + (dir / "nach_w.txt") + "|\n"
                          "20\täöüßÄ€|W\n"
                          "20\t+a^a{END}{LEFT 3}{END}|W\n"
                          "20\t{+}{{}~|W\n"
@@ -89,6 +91,7 @@ TEST(KeysE2E, KeysReachTheActiveProgram) {
                          "20\t{FOO}|W\n"
                          "20\t{ENTER|W\n"
                          "20\t2|W\n"
+                         "12\t" + (dir / "tasten.txt") + "|" + (dir / "am_ende.txt") + "|\n"
                          "19\tfertig\n"));
     NudgeProcess nudge(dir, "tasten.ngs");
     ASSERT_TRUE(nudge.Wait(kTimeout));
@@ -96,6 +99,15 @@ TEST(KeysE2E, KeysReachTheActiveProgram) {
                                                  "A+{12|");
     CloseTarget();
     EXPECT_EQ(nudge.Labels(), std::vector<std::string>{"fertig"});
+
+    // W: the statement after it found every key in the log.
+    const auto afterWait = Lines(ReadWholeFile(dir / "nach_w.txt"));
+    EXPECT_TRUE(InOrder(afterWait, {"CHAR 0048 |H|", "CHAR 006F |Hallo|", "KEYDOWN 0D", "KEYUP 0D"}))
+        << ReadWholeFile(dir / "nach_w.txt");
+    const auto atEnd = Lines(ReadWholeFile(dir / "am_ende.txt"));
+    EXPECT_TRUE(InOrder(atEnd, {"CHAR 0032 |Hallo\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xC3\x84\xE2\x82\xAC"
+                                "A+{12|"}))
+        << ReadWholeFile(dir / "am_ende.txt");
 
 
     // Umlauts and the euro sign are typed as characters, which no key of the US keymap gives.

@@ -151,15 +151,6 @@ TEST(KeysE2E, WWaitsUntilTheRuntimesOwnWindowTookTheKeys) {
     EXPECT_EQ(nudge.Labels(), (std::vector<std::string>{"Hallo \xE4\x80", "HalXYlo"}));
 }
 
-// Screen pixels as script millimetres (15 twips per pixel), German decimal comma.
-std::string Millimetres(int pixels) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", pixels * 15 / 56.692913);
-    std::string out = text;
-    out[out.find('.')] = ',';
-    return out;
-}
-
 std::string Button(const char* name, POINT client, unsigned flags) {
     char line[80];
     std::snprintf(line, sizeof line, "%s %ld %ld %04X", name, client.x, client.y, flags);

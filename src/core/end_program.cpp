@@ -27,6 +27,18 @@ void DeleteExtractedFiles(Runtime& rt) {
     }
 }
 
+void CleanUpForSessionEnd(Runtime& rt) {
+    // No script code runs any more: the process has only moments left.
+    rt.values.eventsEnabled = false;
+    rt.values.abort = true;
+    RunHook(rt.endHooks.removeTaskbarIcon);
+    RunHook(rt.endHooks.stopSound);
+    DeleteExtractedFiles(rt);
+    RunHook(rt.endHooks.endPrintJob);
+    if (!rt.tempDateiFile.empty()) rt.host.Files().Remove(rt.tempDateiFile);
+    RunHook(rt.endHooks.closeSerialPort);
+}
+
 void EndProgram(Runtime& rt, int announcement) {
     const bool first = !rt.endingProgram;
     rt.endingProgram = true;

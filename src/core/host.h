@@ -29,6 +29,7 @@ namespace nudge {
 // scripts write them as numbers.
 namespace mb {
 inline constexpr unsigned kOk = 0x00;
+inline constexpr unsigned kOkCancel = 0x01;
 inline constexpr unsigned kAbortRetryIgnore = 0x02;
 inline constexpr unsigned kYesNoCancel = 0x03;
 inline constexpr unsigned kYesNo = 0x04;
@@ -131,6 +132,8 @@ public:
     virtual RegistryAccess& Registry() = 0;
     virtual ProfileAccess& Profiles() = 0;
     virtual ProgramAccess& Programs() = 0;
+    // Shutdown, restart, log off and standby (command 21).
+    virtual ShutdownAccess& Shutdown() = 0;
     virtual WindowAccess& Windows() = 0;
     // The script's dialog windows and their controls (commands 38, 39 and the ANZEIGE. names).
     virtual DialogAccess& Dialogs() = 0;

@@ -48,6 +48,27 @@ public:
     virtual std::string AssociatedProgram(const std::string& file) = 0;
 };
 
+// Ending the session and suspending the machine (command 21). Each call reaches the system at
+// once: a test host records them instead.
+namespace exit_windows {
+inline constexpr unsigned kLogOff = 0;    // EWX_LOGOFF
+inline constexpr unsigned kShutDown = 1;  // EWX_SHUTDOWN
+inline constexpr unsigned kReboot = 2;    // EWX_REBOOT
+} // namespace exit_windows
+
+class ShutdownAccess {
+public:
+    virtual ~ShutdownAccess() = default;
+    // Enables the shutdown privilege of the own process; a failure is not reported.
+    virtual void EnableShutdownPrivilege() = 0;
+    // Asks the system to end the session with these flags (exit_windows::); false with the
+    // system's description of the failure in `errorText` when it refused.
+    virtual bool EndSession(unsigned flags, std::string& errorText) = 0;
+    // Standby (or hibernation); returns once the machine is awake again, false when it could
+    // not suspend.
+    virtual bool Suspend(bool hibernate) = 0;
+};
+
 // SetWindowPos flags; the platform's values (SWP_...).
 namespace swp {
 inline constexpr unsigned kNoSize = 0x01;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/input_access.h"
 #include "core/runtime.h"
 #include "core/text.h"
 #include "vars/evaluate.h"
@@ -43,6 +44,7 @@ Flow FileDialogCommand(CommandContext& ctx) {
     const std::string name = TakeResultVariable(options);
     FileDialogOptions dialog = ReadFileDialogOptions(rt, options);
 
+    const DefaultPointerScope pointer(rt.host.Input());
     rt.host.SetNormalMousePointer();
     CommonDialogAccess& dialogs = rt.host.CommonDialogs();
     FileDialogAnswer answer = dialogs.AskForFile(dialog.request);
@@ -77,6 +79,7 @@ Flow FontDialogCommand(CommandContext& ctx) {
     request.title = title;
     request.tenthsOfPoint = FontStartSize(rt);
 
+    const DefaultPointerScope pointer(rt.host.Input());
     rt.host.SetNormalMousePointer();
     const FontDialogAnswer answer = rt.host.CommonDialogs().AskForFont(request);
     if (answer.outcome == DialogOutcome::Chosen) {

@@ -2,6 +2,7 @@
 
 #include "core/end_program.h"
 #include "core/path_text.h"
+#include "core/input_access.h"
 #include "core/runtime.h"
 #include "vars/params.h"
 #include "vars/variables.h"
@@ -21,6 +22,7 @@ Flow DirectoryChoiceCommand(CommandContext& ctx) {
     std::string start = SplitAtSeparator(text, "|");
     if (!start.empty()) start = EnsureTrailingBackslash(start);
 
+    const DefaultPointerScope pointer(rt.host.Input());
     rt.host.SetNormalMousePointer();
     const DirectoryDialogAnswer answer =
         rt.host.CommonDialogs().AskForDirectory(MakeDirectoryRequest(rt, text, start, options));

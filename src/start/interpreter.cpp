@@ -18,8 +18,10 @@
 #include "files/text_files.h"
 #include "settings/ini_files.h"
 #include "settings/registry.h"
+#include "system/input_commands.h"
 #include "system/mouse_action.h"
 #include "system/programs.h"
+#include "system/shutdown.h"
 #include "system/window_control.h"
 #include "vars/name_groups.h"
 #include "vars/settable_names.h"
@@ -36,10 +38,7 @@ namespace {
 // Commands not built yet, which therefore still do nothing when executed:
 //    2 video playback
 //                                                       14 sound playback
-//                                                       20 send keystrokes
-//   21 shutdown
 //                             32 install a font
-//                                                       37 mouse simulation
 //                             42 Start-menu entry       43 Program Manager
 //   46 serial port                                      48 DDE client
 //                             53 call a function
@@ -58,6 +57,8 @@ void RegisterCommands(CommandTable& table) {
     RegisterIniCommands(table);
     RegisterProgramCommands(table);
     RegisterWindowControlCommands(table);
+    RegisterShutdownCommand(table);
+    RegisterInputCommands(table);
     // File and directory commands, with the file system behind the host's Files().
     RegisterCopyCommands(table);
     RegisterDirectoryCommands(table);

@@ -66,11 +66,14 @@ void SimulateMouseAction(Runtime& rt, int action, unsigned modifiers) {
         input.Beep();
         return;
     }
-    const auto bounds = rt.host.Windows().Bounds(window);
-    if (!bounds) return;
-    const int x = cursor->x - bounds->left;
-    const int y = cursor->y - bounds->top;
-    // x in the low, y in the high 16 bits, as a window message carries a point.
+    // Mouse messages carry client coordinates; a position relative to the window's outer
+    // rectangle would land beside the cursor by the caption and border.
+    const auto client = input.ClientPoint(window, cursor->x, cursor->y);
+    if (!client) return;
+    const int x = client->x;
+    const int y = client->y;
+    // x in the low, y in the high 16 bits, each as a signed 16-bit number, as a window message
+    // carries a point.
     const auto packed = static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | (x & 0xFFFF));
 
     Press press{};
@@ -90,11 +93,11 @@ void SimulateMouseAction(Runtime& rt, int action, unsigned modifiers) {
         }
         return;
     }
-    // Without a move flag the platform presses where the cursor is; the position goes along
-    // unused.
+    // Real input where the cursor is; its screen position goes along, so that each event lands
+    // there even when the system's idea of the cursor lags behind a move.
     for (int round = 0; round < (action == 4 ? 2 : 1); ++round) {
-        input.SendMouseEvent(press.downFlags | mouse_input::kAbsolute, x, y);
-        input.SendMouseEvent(press.upFlags | mouse_input::kAbsolute, x, y);
+        input.SendMouseEvent(press.downFlags | mouse_input::kAbsolute, cursor->x, cursor->y);
+        input.SendMouseEvent(press.upFlags | mouse_input::kAbsolute, cursor->x, cursor->y);
     }
 }
 

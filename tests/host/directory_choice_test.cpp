@@ -194,5 +194,22 @@ TEST_F(DirectoryChoiceTest, AnswersRefusedPathsAndCancel) {
     }
 }
 
+// The dialogs show each window's own pointer while they ask; the shape the script set with
+// command 37 comes back afterwards, also when the dialog was cancelled.
+TEST_F(DirectoryChoiceTest, TheScriptsPointerShapeComesBackAfterEachDialog) {
+    const std::vector<PointerShape> aroundDialog{PointerShape::kHourglass, PointerShape::kDefault,
+                                                 PointerShape::kHourglass};
+    for (const char* statement : {"23\tZ=Ziel|C:\\|C", "24\tX=C", "49\tF=Titel|Arial"}) {
+        SCOPED_TRACE(statement);
+        host.input.shapes.clear();
+        Run({"37\tL", statement});
+        EXPECT_EQ(host.input.shapes, aroundDialog);
+    }
+    // Without a shape of the script's own, nothing is set.
+    host.input.shapes.clear();
+    Run({"23\tZ=Ziel|C:\\|C"});
+    EXPECT_TRUE(host.input.shapes.empty());
+}
+
 } // namespace
 } // namespace nudge::test

@@ -74,6 +74,7 @@ public:
     };
     bool MoveCursor(int x, int y) override {
         moves.push_back({x, y});
+        if (cursor != nullptr) *cursor = PixelPoint{x, y};
         return true;
     }
     WindowId WindowAtPoint(int x, int y) override {
@@ -85,6 +86,18 @@ public:
     }
     void SendMouseEvent(unsigned flags, int x, int y) override { events.push_back({flags, x, y}); }
     void Beep() override { ++beeps; }
+    unsigned SendKeys(const std::vector<KeyEvent>& sent) override {
+        keyCalls.push_back(sent);
+        return blocked ? 0 : static_cast<unsigned>(sent.size());
+    }
+    void WaitUntilKeysTaken() override { waitedAfter.push_back(keyCalls.size()); }
+    void SetPointerShape(PointerShape shape) override { shapes.push_back(shape); }
+    PointerShape CurrentPointerShape() override { return shapes.empty() ? PointerShape::kDefault : shapes.back(); }
+    // Client coordinates: the point less the client area's top left corner.
+    std::optional<PixelPoint> ClientPoint(WindowId window, int x, int y) override {
+        if (window != windowUnderCursor) return std::nullopt;
+        return PixelPoint{x - clientOrigin.x, y - clientOrigin.y};
+    }
 
     std::vector<std::pair<int, int>> moves;
     std::vector<std::pair<int, int>> pointsAsked;
@@ -92,6 +105,12 @@ public:
     std::vector<Posted> posted;
     std::vector<Event> events;
     int beeps = 0;
+    PixelPoint clientOrigin;  // of the window under the cursor, on the screen
+    std::optional<PixelPoint>* cursor = nullptr;  // moved along by MoveCursor when set
+    std::vector<std::vector<KeyEvent>> keyCalls;  // one entry per SendKeys
+    bool blocked = false;                         // SendKeys takes nothing
+    std::vector<size_t> waitedAfter;              // the number of SendKeys calls at each wait
+    std::vector<PointerShape> shapes;
 };
 
 } // namespace nudge::test

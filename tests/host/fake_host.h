@@ -305,6 +305,7 @@ public:
     RegistryAccess& Registry() override { return registry; }
     ProfileAccess& Profiles() override { return profiles; }
     ProgramAccess& Programs() override { return programs; }
+    ShutdownAccess& Shutdown() override { return shutdown; }
     WindowAccess& Windows() override { return windows; }
     DialogAccess& Dialogs() override { return dialogs; }
     PrinterAccess& Printer() override { return printer; }
@@ -315,6 +316,7 @@ public:
     FakeRegistry registry;
     FakeProfiles profiles;
     FakePrograms programs;
+    FakeShutdown shutdown;
     FakeWindows windows;
     FakeDialogs dialogs;
     FakePrinter printer;

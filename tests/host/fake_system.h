@@ -97,6 +97,25 @@ private:
     std::vector<int>& waits_;
 };
 
+// Records the shutdown calls in `calls` ("privilege", "exit 1", "suspend 0"); ExitWindows and
+// Suspend answer from the fields.
+class FakeShutdown final : public ShutdownAccess {
+public:
+    void EnableShutdownPrivilege() override { calls.push_back("privilege"); }
+    bool EndSession(unsigned flags, std::string& errorText) override {
+        calls.push_back("exit " + std::to_string(flags));
+        if (!exitSucceeds) errorText = "Zugriff verweigert";
+        return exitSucceeds;
+    }
+    bool Suspend(bool hibernate) override {
+        calls.push_back(hibernate ? "suspend 1" : "suspend 0");
+        return suspendSucceeds;
+    }
+    std::vector<std::string> calls;
+    bool exitSucceeds = true;
+    bool suspendSucceeds = true;
+};
+
 // Starts succeed for command lines whose program is in `existing` (the text between the first
 // pair of double quotes, ignoring case); others fail as "not found", or as "not a program" when
 // the program is in `documents`.

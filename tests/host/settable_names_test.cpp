@@ -162,6 +162,7 @@ TEST_F(SettableNamesTest, MousePresses) {
     const WindowId target = 77;
     host.windows.windows[target] = {"Ziel", {100, 50, 300, 200}};
     host.input.windowUnderCursor = target;
+    host.input.clientOrigin = {100, 50};
     using namespace mouse_input;
     struct Case {
         int action;
@@ -181,7 +182,7 @@ TEST_F(SettableNamesTest, MousePresses) {
         std::vector<unsigned> flags;
         for (const auto& e : host.input.events) {
             flags.push_back(e.flags);
-            EXPECT_EQ(std::make_pair(e.x, e.y), std::make_pair(30, 20)) << c.action;
+            EXPECT_EQ(std::make_pair(e.x, e.y), std::make_pair(130, 70)) << c.action;  // the cursor
         }
         EXPECT_EQ(flags, c.flags) << c.action;
     }

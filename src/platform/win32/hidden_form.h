@@ -1,6 +1,6 @@
 // The hidden top-level window "F_WSSonst": it owns the runtime's shared timers, DDE cells and
-// taskbar-icon messages, so it exists for the whole life of a run even when no dialog window
-// is open.
+// taskbar-icon messages, and hears of the end of the session, so it exists for the whole life
+// of a run even when no dialog window is open.
 #pragma once
 
 #include <windows.h>
@@ -22,6 +22,8 @@ public:
 
     // Called with the timer's id when one of the window's timers fires.
     std::function<void(UINT_PTR)> onTimer;
+    // The session ends (WM_ENDSESSION with TRUE): the system ends the process right after.
+    std::function<void()> onSessionEnd;
 
     // Creates the window once; later calls keep the existing one.
     bool Load(HINSTANCE instance);

@@ -4,6 +4,7 @@
 
 #include "commands/status_commands.h"
 #include "commands/wait_commands.h"
+#include "core/end_program.h"
 #include "core/events.h"
 #include "core/runtime.h"
 #include "platform/win32/forms/input_box.h"
@@ -24,6 +25,7 @@ Win32Host::Win32Host(HINSTANCE instance)
           [this] { return runtime_ != nullptr ? runtime_->appTitle : std::string(); },
           [this] { return dialogs_.TempPic(); },
           [] { return ::GetActiveWindow(); }}),
+      input_([this] { PumpMessages(); }),
       commonDialogs_(Win32CommonDialogs::Sources{
           [] { return ::GetActiveWindow(); },
           [this] { return printer_.InformationContext(); },
@@ -90,6 +92,9 @@ void Win32Host::PumpMessages() {
 
 void Win32Host::Attach(Runtime& rt) {
     runtime_ = &rt;
+    hiddenForm_.onSessionEnd = [this] {
+        if (runtime_ != nullptr) CleanUpForSessionEnd(*runtime_);
+    };
     hiddenForm_.onTimer = [this](UINT_PTR id) {
         if (runtime_ == nullptr) return;
         if (id == HiddenForm::kDeferredTimer) {

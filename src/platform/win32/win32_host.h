@@ -16,6 +16,7 @@
 #include "platform/win32/win32_profiles.h"
 #include "platform/win32/win32_programs.h"
 #include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_shutdown.h"
 #include "platform/win32/win32_windows.h"
 #include "platform/win32/win32_system.h"
 
@@ -70,6 +71,7 @@ public:
     RegistryAccess& Registry() override { return registry_; }
     ProfileAccess& Profiles() override { return profiles_; }
     ProgramAccess& Programs() override { return programs_; }
+    ShutdownAccess& Shutdown() override { return shutdown_; }
     WindowAccess& Windows() override { return windows_; }
     [[noreturn]] void EndProcess(int exitCode) override;
 
@@ -85,6 +87,7 @@ private:
     Win32Registry registry_;
     Win32Profiles profiles_;
     Win32Programs programs_;
+    Win32Shutdown shutdown_;
     Win32Windows windows_;
     dialog::Win32Dialogs dialogs_;
     // After the dialogs: it reads their TempPic, and option D prints through it.

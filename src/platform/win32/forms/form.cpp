@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/win32/forms/run_pointer.h"
 #include "platform/win32/wide.h"
 
 namespace nudge::win32::forms {
@@ -421,6 +422,8 @@ void Form::LeaveHandling() {
 LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND window = window_.get();
     LRESULT handled = 0;
+    // The run-wide pointer goes before any pointer of the form's own or its controls'.
+    if (message == WM_SETCURSOR && ApplyRunPointer()) return TRUE;
     if (onMessage && onMessage(message, wParam, lParam, handled)) return handled;
     switch (message) {
     case WM_COMMAND: {

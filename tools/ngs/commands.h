@@ -38,6 +38,10 @@ bool BuildCommand(const std::filesystem::path& source, const std::filesystem::pa
 bool PackCommand(const std::filesystem::path& runtime, const std::filesystem::path& script,
                  const std::filesystem::path& output, std::string& error);
 
+struct Finding;
+// ngs check: the findings of a script or a source.
+bool CheckCommand(const std::filesystem::path& file, std::vector<Finding>& findings, std::string& error);
+
 // The command line of ngs (arguments after the program name); returns the exit code.
 int RunNgs(const std::vector<std::string>& args);
 

@@ -1,6 +1,9 @@
 #include <cstdio>
 
+#include "ngs/check_script.h"
 #include "ngs/commands.h"
+#include "ngs/file_names.h"
+#include "ngs/source_text.h"
 #include "ngs/output_file.h"
 
 namespace nudge::author {
@@ -51,6 +54,29 @@ bool ParseArguments(const std::vector<std::string>& args, bool allowOutput, bool
 
 } // namespace
 
+bool CheckCommand(const fs::path& file, std::vector<Finding>& findings, std::string& error) {
+    std::string bytes;
+    if (!ReadWholeFile(file, bytes, error)) return false;
+    if (IsSourcePath(file)) {
+        ParsedSource parsed;
+        int line = 0;
+        std::string fault;
+        if (!ReadSource(bytes, parsed, line, fault)) {
+            error = PathText(file) + ":" + std::to_string(line) + ": " + fault;
+            return false;
+        }
+        findings = CheckScript(parsed.image, parsed.firstScriptLine);
+        return true;
+    }
+    ScriptImage image;
+    if (!ReadScriptImage(bytes, image, error)) {
+        error = PathText(file) + ": " + error;
+        return false;
+    }
+    findings = CheckScript(image, 1);
+    return true;
+}
+
 int RunNgs(const std::vector<std::string>& args) {
     if (args.empty()) return Usage();
     const std::string& command = args[0];
@@ -70,6 +96,19 @@ int RunNgs(const std::vector<std::string>& args) {
         if (!BuildCommand(a.positional[0], script, a.scramble, error)) return Failed(error);
         std::printf("%s\n", PathText(script).c_str());
         return 0;
+    }
+    if (command == "check") {
+        if (!ParseArguments(args, false, false, a) || a.positional.size() != 1) return Usage();
+        std::vector<Finding> findings;
+        if (!CheckCommand(a.positional[0], findings, error)) return Failed(error);
+        int errors = 0;
+        for (const Finding& f : findings) {
+            std::printf("%s\n", FormatFinding(a.positional[0], f).c_str());
+            errors += f.error ? 1 : 0;
+        }
+        std::printf("%s: %d Fehler, %d Warnungen\n", a.positional[0].c_str(), errors,
+                    static_cast<int>(findings.size()) - errors);
+        return errors > 0 ? 1 : 0;
     }
     if (command == "pack") {
         if (!ParseArguments(args, false, false, a) || a.positional.size() != 3) return Usage();

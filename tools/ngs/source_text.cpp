@@ -146,6 +146,9 @@ bool ReadSource(std::string_view text, ParsedSource& out, int& faultLine, std::s
             // Behind the empty line: one "⟦Anhang⟧" line at most, blank lines are passed over.
             if (line.empty()) continue;
             if (line.substr(0, kMarkRawArea.size()) == kMarkRawArea && out.rawAreaFile.empty()) {
+                // A file name: text without control characters or marks.
+                std::string checked;
+                if (!DecodeLineText(line.substr(kMarkRawArea.size()), checked, fault)) return false;
                 out.rawAreaFile = std::string(line.substr(kMarkRawArea.size()));
                 out.rawAreaLine = faultLine;
                 if (!out.rawAreaFile.empty()) continue;

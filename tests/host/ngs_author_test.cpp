@@ -240,7 +240,11 @@ TEST_F(NgsAuthorTest, OutputsThatCannotBeWrittenGiveAMessageAndNoFiles) {
     EXPECT_NE(error.find("ist ein Verzeichnis"), std::string::npos) << error;
     EXPECT_FALSE(BuildCommand(dir / "q.ngt", dir / "fehlt" / "Q.NGS", false, error));
     EXPECT_NE(error.find("kann nicht geschrieben werden"), std::string::npos) << error;
+}
 
+TEST_F(NgsAuthorTest, AReadOnlyFolderGetsNoOutput) {
+    Put(dir / "q.ngt", "3\ta\n");
+    std::string error;
     fs::create_directories(dir / "gesperrt");
     fs::permissions(dir / "gesperrt", fs::perms::owner_read | fs::perms::owner_exec);
     if (std::ofstream(dir / "gesperrt" / "probe")) {

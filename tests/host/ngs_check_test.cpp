@@ -2,7 +2,11 @@
 // and nothing on what the runtime runs as written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "ngs/check_script.h"
+#include "ngs/commands.h"
 #include "ngs/source_text.h"
 
 namespace nudge::test {
@@ -87,6 +91,21 @@ TEST(NgsCheck, MoreStatementsThanTheRuntimeReadsIsOneError) {
     EXPECT_TRUE(found[0].error);
     EXPECT_EQ(found[0].statement, 32001);
     EXPECT_NE(found[0].message.find("mehr als 32001 Anweisungen"), std::string::npos);
+}
+
+// Authors use the exit code in their builds: 1 with an error, 0 with warnings only, 2 for a
+// command line ngs does not understand.
+TEST(NgsCheck, ExitCodeTellsWhetherThereWasAnError) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ngs_check_exit_code";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "fehler.ngs", std::ios::binary) << "6\tNirgends\r\n";
+    std::ofstream(dir / "warnung.ngt", std::ios::binary) << "19\ta\n19\tA\n";
+    EXPECT_EQ(RunNgs({"check", (dir / "fehler.ngs").string()}), 1);
+    EXPECT_EQ(RunNgs({"check", (dir / "warnung.ngt").string()}), 0);
+    EXPECT_EQ(RunNgs({"check", (dir / "fehlt.ngs").string()}), 1);
+    EXPECT_EQ(RunNgs({"check"}), 2);
+    EXPECT_EQ(RunNgs({"pruefen", (dir / "fehler.ngs").string()}), 2);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

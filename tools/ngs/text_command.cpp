@@ -36,6 +36,13 @@ bool TextCommand(const fs::path& script, const fs::path& outDir, fs::path& sourc
     source += kSourceExtension;
     const std::string text = WriteSource(image, rawArea ? fileNames.back() : std::string());
     std::error_code ec;
+    if (!dir.empty() && !fs::is_directory(dir, ec)) {
+        fs::create_directories(dir, ec);
+        if (ec) {
+            error = PathText(dir) + " kann nicht angelegt werden: " + ec.message();
+            return false;
+        }
+    }
     if (fs::is_directory(source, ec)) {
         error = PathText(source) + " ist ein Verzeichnis";
         return false;

@@ -5,14 +5,17 @@
 //
 // Every line of the script text (up to the first empty line) is scrambled with "@", or with
 // "³" when --rotate is given; lines of fewer than three characters stay plain, because the
-// runtime reads lines shorter than four characters as they are. The embedded-file area behind
-// the empty line is copied unchanged. Bytes are Windows-1252, lines end in CR LF or CR.
+// runtime reads lines shorter than four characters as they are. Lines already scrambled get the
+// new marker. The embedded-file area behind the empty line and the line ends stay as they are.
+// It reads and writes through the author tool's script code (`ngs build --scramble` does the
+// same for a source).
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <iterator>
 #include <string>
 
+#include "ngs/script_image.h"
 #include "start/scramble.h"
 
 int main(int argc, char** argv) {
@@ -29,23 +32,16 @@ int main(int argc, char** argv) {
     std::freopen(nullptr, "wb", stdout);
     const std::string in((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
 
-    std::string out;
-    size_t at = 0;
-    while (at < in.size()) {
-        size_t end = in.find('\r', at);
-        if (end == std::string::npos) end = in.size();
-        const std::string line = in.substr(at, end - at);
-        size_t next = end;
-        if (next < in.size()) ++next;
-        if (next < in.size() && in[next] == '\n') ++next;
-        const std::string lineEnd = in.substr(end, next - end);
-        at = next;
-        if (line.empty()) {  // the script text ends here; the rest is copied as it is
-            out += lineEnd + in.substr(at);
-            break;
-        }
-        out += (line.size() < 3 ? line : nudge::ScrambleLine(line, marker)) + lineEnd;
+    nudge::author::ScriptImage image;
+    std::string error;
+    if (!nudge::author::ReadScriptImage(in, image, error)) {
+        std::fprintf(stderr, "ngs_scramble: %s\n", error.c_str());
+        return 1;
     }
+    for (nudge::author::ScriptLine& line : image.lines) {
+        if (line.text.size() >= 3) line.scramble = marker;
+    }
+    const std::string out = nudge::author::WriteScriptImage(image);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }

@@ -13,9 +13,9 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-// Decodes one UTF-8 sequence at `at`, moving `at` behind it; nothing when it is malformed
-// (a stray continuation byte, a cut-off sequence, an overlong form, a surrogate, beyond U+10FFFF).
-std::optional<char32_t> NextCodePoint(std::string_view text, size_t& at) {
+} // namespace
+
+std::optional<char32_t> NextUtf8CodePoint(std::string_view text, size_t& at) {
     const auto lead = static_cast<unsigned char>(text[at]);
     size_t length = 0;
     char32_t value = 0;
@@ -47,8 +47,6 @@ std::optional<char32_t> NextCodePoint(std::string_view text, size_t& at) {
     return value;
 }
 
-} // namespace
-
 char32_t Cp1252ToCodePoint(unsigned char byte) {
     return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : static_cast<char32_t>(byte);
 }
@@ -65,13 +63,38 @@ bool Utf8ToCp1252(std::string_view utf8, std::string& out) {
     out.clear();
     out.reserve(utf8.size());
     for (size_t at = 0; at < utf8.size();) {
-        const std::optional<char32_t> codePoint = NextCodePoint(utf8, at);
+        const std::optional<char32_t> codePoint = NextUtf8CodePoint(utf8, at);
         if (!codePoint) return false;
         const std::optional<unsigned char> byte = CodePointToCp1252(*codePoint);
         if (!byte) return false;
         out.push_back(static_cast<char>(*byte));
     }
     return true;
+}
+
+void AppendUtf8(std::string& out, char32_t codePoint) {
+    if (codePoint < 0x80) {
+        out.push_back(static_cast<char>(codePoint));
+    } else if (codePoint < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | codePoint >> 6));
+        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    } else if (codePoint < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | codePoint >> 12));
+        out.push_back(static_cast<char>(0x80 | (codePoint >> 6 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | codePoint >> 18));
+        out.push_back(static_cast<char>(0x80 | (codePoint >> 12 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (codePoint >> 6 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    }
+}
+
+std::string Cp1252ToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(c)));
+    return out;
 }
 
 } // namespace nudge

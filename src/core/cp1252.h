@@ -20,4 +20,14 @@ std::optional<unsigned char> CodePointToCp1252(char32_t codePoint);
 // character that Windows-1252 lacks; `out` then holds the text up to that point.
 bool Utf8ToCp1252(std::string_view utf8, std::string& out);
 
+// Decodes the UTF-8 sequence at `at` and moves `at` behind it; nothing when it is malformed (a
+// stray continuation byte, a cut-off sequence, an overlong form, a surrogate, beyond U+10FFFF).
+std::optional<char32_t> NextUtf8CodePoint(std::string_view text, size_t& at);
+
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+// Windows-1252 text as UTF-8.
+std::string Cp1252ToUtf8(std::string_view text);
+
 } // namespace nudge

@@ -129,6 +129,18 @@ TextEncoding SniffEncoding(InputFile& file) {
 
 } // namespace
 
+bool IsHeaderLine(const std::string& line) {
+    ScriptHeader header;
+    float version = 0.0f;
+    const Locale locale{};
+    LineEffects fx{header, true, version, locale};
+    return ApplyHeaderLine(line, fx);
+}
+
+Statement ReadStatementLine(std::string line, float formatVersion) {
+    return ParseStatementLine(std::move(line), formatVersion);
+}
+
 void ConvertLegacyStatement(Statement& statement) {
     if (statement.code != 9) return;
     statement.code = 3;

@@ -67,6 +67,8 @@ private:
     std::wstring path_;
 };
 
+} // namespace
+
 std::wstring FullPath(const std::wstring& path) {
     const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (needed == 0) return {};
@@ -76,8 +78,6 @@ std::wstring FullPath(const std::wstring& path) {
     full.resize(length);
     return full;
 }
-
-} // namespace
 
 bool IsDeviceName(const std::wstring& path) {
     const size_t slash = path.find_last_of(L"\\/:");

@@ -9,6 +9,10 @@
 
 namespace nudge::win32 {
 
+// The absolute form of `path` (GetFullPathNameW: against the current directory, "." and ".."
+// resolved); empty when the system cannot make it.
+std::wstring FullPath(const std::wstring& path);
+
 // True for a name the system keeps for a device (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9,
 // CONIN$, CONOUT$), with or without an extension and in any folder: "C:\x\con.bmp" is the
 // console, not a file.

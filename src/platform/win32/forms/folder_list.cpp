@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/win32/file_replacement.h"
+
 namespace nudge::win32::forms {
 namespace {
 
@@ -26,16 +28,6 @@ std::wstring WithoutBackslash(std::wstring path) {
 bool IsDirectory(const std::wstring& path) {
     const DWORD attributes = ::GetFileAttributesW(WithBackslash(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-std::wstring FullPath(const std::wstring& path) {
-    const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return {};
-    std::wstring full(needed, L'\0');
-    const DWORD length = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) return {};
-    full.resize(length);
-    return full;
 }
 
 // The shell's small folder icon, open or closed.

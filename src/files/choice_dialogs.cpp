@@ -21,14 +21,6 @@ constexpr double kLargestFontPoints = 2048;
 // What the run's pending error says after a cancelled dialog.
 constexpr const char* kCancelledText = "Der Dialog wurde abgebrochen.";
 
-// A failure while storing a result is passed over: the variable keeps its value.
-void StoreQuietly(Runtime& rt, std::string_view name, std::string value) {
-    try {
-        SetVariable(rt, name, std::move(value));
-    } catch (const ScriptError&) {
-    }
-}
-
 void ReportCancel(Runtime& rt) {
     rt.errorPending = true;
     rt.errorText = kCancelledText;
@@ -95,6 +87,14 @@ Flow FontDialogCommand(CommandContext& ctx) {
 }
 
 } // namespace
+
+void StoreQuietly(Runtime& rt, std::string_view name, std::string value) {
+    try {
+        SetVariable(rt, name, std::move(value));
+    } catch (const ScriptError&) {
+        // the variable keeps its value
+    }
+}
 
 std::vector<FileType> ParseFileTypes(const std::string& list) {
     std::vector<FileType> types;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/command_table.h"
@@ -38,6 +39,10 @@ FileDialogOptions ReadFileDialogOptions(Runtime& rt, const std::string& options)
 // The font dialog's start size in tenths of a point: the variable Schriftgröße evaluated, or 10
 // points when it is empty or not a size the dialog can start at.
 int FontStartSize(Runtime& rt);
+
+// Stores a dialog's answer; a variable that cannot take it (an unusable name) keeps its value
+// and the script goes on.
+void StoreQuietly(Runtime& rt, std::string_view name, std::string value);
 
 // Commands 24 and 49.
 void RegisterChoiceDialogCommands(CommandTable& table);

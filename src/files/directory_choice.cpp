@@ -1,11 +1,11 @@
 #include "files/directory_choice.h"
 
 #include "core/end_program.h"
-#include "core/path_text.h"
 #include "core/input_access.h"
+#include "core/path_text.h"
 #include "core/runtime.h"
+#include "files/choice_dialogs.h"
 #include "vars/params.h"
-#include "vars/variables.h"
 
 namespace nudge {
 namespace {
@@ -35,11 +35,7 @@ Flow DirectoryChoiceCommand(CommandContext& ctx) {
         } else if (!options.cancelClears) {
             EndProgram(rt, 0);
         }
-        try {
-            SetVariable(rt, name, std::move(result));
-        } catch (const ScriptError&) {
-            // an unusable variable name: the choice is lost, the script goes on
-        }
+        StoreQuietly(rt, name, std::move(result));
     }
     files.SetCurrentDirectory(files.ProgramDir());
     return Flow::Next;

@@ -14,11 +14,6 @@ constexpr int kIndent = 12;
 
 bool EndsInBackslash(const std::wstring& path) { return !path.empty() && path.back() == L'\\'; }
 
-std::wstring WithBackslash(std::wstring path) {
-    if (!EndsInBackslash(path)) path += L'\\';
-    return path;
-}
-
 // A drive's root keeps its "\": "C:" alone would mean the drive's current directory.
 std::wstring WithoutBackslash(std::wstring path) {
     while (EndsInBackslash(path) && !(path.size() == 3 && path[1] == L':')) path.pop_back();
@@ -39,6 +34,11 @@ UniqueIcon FolderIcon(bool open) {
 }
 
 } // namespace
+
+std::wstring WithBackslash(std::wstring path) {
+    if (!EndsInBackslash(path)) path += L'\\';
+    return path;
+}
 
 std::vector<std::wstring> PathLevels(const std::wstring& path) {
     std::vector<std::wstring> levels;

@@ -12,6 +12,9 @@
 
 namespace nudge::win32::forms {
 
+// `path` with a trailing "\" (added unless it ends in one).
+std::wstring WithBackslash(std::wstring path);
+
 // The path cut into its levels: the root first ("C:\", or "\\server\share" for a network
 // path), then one name per folder. Empty for a text that is no absolute path.
 std::vector<std::wstring> PathLevels(const std::wstring& path);

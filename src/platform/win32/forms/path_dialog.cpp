@@ -18,11 +18,6 @@ namespace {
 constexpr const char* kCaption = "Bitte Verzeichnis w\xE4hlen";
 constexpr const char* kBrowseTip = "Direktauswahl mit Netzwerk";
 
-std::wstring WithBackslash(std::wstring path) {
-    if (path.empty() || path.back() != L'\\') path += L'\\';
-    return path;
-}
-
 // "C:" of a path that starts with a drive letter; empty otherwise.
 std::wstring DriveOf(const std::wstring& path) {
     if (path.size() >= 2 && path[1] == L':') return {static_cast<wchar_t>(::towupper(path[0])), L':'};

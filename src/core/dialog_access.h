@@ -197,6 +197,9 @@ public:
     virtual int64_t PointColour(DialogWindowId window, double xTwips, double yTwips) = 0;
     // Hides the menu bar (loading); the menus themselves are built elsewhere.
     virtual void HideMenuBar(DialogWindowId window) = 0;
+    // The platform's own handle of the window, as other platform services (the video device)
+    // take it for a parent; 0 for a window that is not loaded.
+    virtual uintptr_t NativeHandle(DialogWindowId window) = 0;
 
     // --- Controls ---
     // The template of a kind: invisible, with the kind's design size and caption.

@@ -105,6 +105,7 @@ void UnloadWindow(Runtime& rt, DialogWindow& window) {
     if (!window.Loaded()) return;
     DialogState& state = DialogsOf(rt);
     const DialogWindowId id = window.id;
+    if (state.beforeUnload) state.beforeUnload(id);
     auto& loaded = state.loaded;
     loaded.erase(std::remove_if(loaded.begin(), loaded.end(),
                                 [&](const std::shared_ptr<DialogWindow>& w) { return w.get() == &window; }),

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,10 @@ struct DialogState {
     // Values the element and window events store for the script to read.
     std::string lastElementName;
     int16_t mouseButton = 0;
+
+    // Called with a window's id just before the window is unloaded, while its platform window
+    // still exists: a subsystem that keeps something inside the window (the video) lets go of it.
+    std::function<void(DialogWindowId)> beforeUnload;
 
     Runtime* rt = nullptr;
     std::unique_ptr<DialogEventSink> sink;

@@ -1,5 +1,5 @@
 // Text, shapes and pictures on the dialog window and the printer: commands 40 (window text),
-// 36 (printer text), 15 (shapes) and 51 (picture on the printer).
+// 36 (printer text), 15 (shapes) and 51 (picture on the printer); video (2) and sound (14).
 #pragma once
 
 namespace nudge {
@@ -18,5 +18,11 @@ void RegisterPrinterNames(NameChain& chain);
 void RegisterTextCommands(CommandTable& table);
 void RegisterShapeCommand(CommandTable& table);
 void RegisterPictureCommand(CommandTable& table);
+void RegisterVideoCommand(CommandTable& table);
+void RegisterSoundCommand(CommandTable& table);
+
+// Stops the wave sound and closes the MCI sound; program end does it too (InstallSoundEnd).
+void StopSound(Runtime& rt);
+void InstallSoundEnd(Runtime& rt);
 
 } // namespace nudge

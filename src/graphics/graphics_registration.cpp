@@ -8,6 +8,8 @@ void RegisterGraphicsCommands(CommandTable& table) {
     RegisterTextCommands(table);
     RegisterShapeCommand(table);
     RegisterPictureCommand(table);
+    RegisterVideoCommand(table);
+    RegisterSoundCommand(table);
 }
 
 void InstallPrintJobEnd(Runtime& rt) {

@@ -36,8 +36,6 @@ namespace {
 // and 19 (label).
 //
 // Commands not built yet, which therefore still do nothing when executed:
-//    2 video playback
-//                                                       14 sound playback
 //                             32 install a font
 //                             42 Start-menu entry       43 Program Manager
 //   46 serial port                                      48 DDE client
@@ -70,7 +68,8 @@ void RegisterCommands(CommandTable& table) {
     RegisterTextReadCommand(table);
     // Dialog windows and elements, with the windows behind the host's Dialogs().
     RegisterDialogCommands(table);
-    // Text, shapes and pictures, on the window's drawing and the host's Printer().
+    // Text, shapes and pictures, on the window's drawing and the host's Printer(); video and
+    // sound through the host's Media().
     RegisterGraphicsCommands(table);
 }
 
@@ -86,6 +85,7 @@ Interpreter::Interpreter(Host& host) : Runtime(host) {
     RegisterMouseSettables(SettableNames(names));
     statementText = std::make_unique<ExpandedStatementText>();
     InstallPrintJobEnd(*this);
+    InstallSoundEnd(*this);
     InstallOleObjectRelease(*this);
 }
 

@@ -18,10 +18,28 @@ public:
     MciAnswer SendMciString(const std::string& command) override {
         sent.push_back(command);
         auto it = answers.find(command);
-        return it == answers.end() ? MciAnswer{263, "", "Unbekannter Befehl."} : it->second;
+        if (it != answers.end()) return it->second;
+        if (acceptUnknown) return MciAnswer{0, "", "Der Befehl wurde ausgef\xFChrt."};
+        return MciAnswer{263, "", "Unbekannter Befehl."};
+    }
+    // Wave sounds and signals go into `sent` too: "wave FILE FLAGS", "stop wave", "signal N".
+    bool PlayWave(const std::string& file, unsigned flags) override {
+        sent.push_back("wave " + file + " " + std::to_string(flags));
+        return true;
+    }
+    void StopWave() override { sent.push_back("stop wave"); }
+    void SignalSound(unsigned type) override { sent.push_back("signal " + std::to_string(type)); }
+    // Answers a command with success and the text.
+    void Answer(const std::string& command, const std::string& text = {}) {
+        answers[command] = MciAnswer{0, text, "Der Befehl wurde ausgef\xFChrt."};
+    }
+    // Makes a command fail with the code and the error text.
+    void Fail(const std::string& command, uint32_t code, const std::string& error) {
+        answers[command] = MciAnswer{code, "", error};
     }
     std::vector<std::string> sent;
     std::map<std::string, MciAnswer> answers;  // by command string
+    bool acceptUnknown = false;  // commands without an answer succeed with an empty text
 };
 
 // An object is a class name and its properties; members named in `methods` answer as methods.

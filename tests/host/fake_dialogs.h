@@ -158,6 +158,10 @@ public:
     DrawingSurface* WindowSurface(DialogWindowId window) override;
     int64_t PointColour(DialogWindowId window, double xTwips, double yTwips) override;
     void HideMenuBar(DialogWindowId window) override;
+    // A live window's handle is 65536 + 16 * its id.
+    uintptr_t NativeHandle(DialogWindowId window) override {
+        return windows.count(window) != 0 ? 65536 + 16 * static_cast<uintptr_t>(window) : 0;
+    }
 
     DialogControlId CreateTemplate(DialogWindowId window, DialogControlKind kind) override;
     DialogControlId CopyControl(DialogControlId from) override;

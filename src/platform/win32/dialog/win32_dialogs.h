@@ -75,6 +75,9 @@ public:
     DrawingSurface* WindowSurface(DialogWindowId window) override;
     int64_t PointColour(DialogWindowId window, double xTwips, double yTwips) override;
     void HideMenuBar(DialogWindowId window) override;
+    uintptr_t NativeHandle(DialogWindowId window) override {
+        return reinterpret_cast<uintptr_t>(WindowHandle(window));
+    }
 
     DialogControlId CreateTemplate(DialogWindowId window, DialogControlKind kind) override;
     DialogControlId CopyControl(DialogControlId from) override;

@@ -43,12 +43,6 @@ std::vector<std::wstring> Words(const std::wstring& command) {
 
 } // namespace
 
-void MciDevice::Close() {
-    if (alias_.empty()) return;
-    ::mciSendStringW((L"close " + alias_).c_str(), nullptr, 0, nullptr);
-    alias_.clear();
-}
-
 MciAnswer Win32Media::SendMciString(const std::string& command) {
     constexpr size_t kCapacity = 200;
     wchar_t answer[kCapacity + 1] = {};

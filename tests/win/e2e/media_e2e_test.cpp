@@ -175,15 +175,22 @@ HWND VideoChild(HWND window) {
     return found;
 }
 
-// Saves the screen as a PNG beside the build (for a person to look at) when a display is there.
+// Saves the screen as build/NAME (for a person to look at) when a display is there.
 void Screenshot(const std::string& name) {
     char display[64] = {};
     char sound[512] = {};
     if (::GetEnvironmentVariableA("DISPLAY", display, sizeof display) == 0 ||
         ::GetEnvironmentVariableA("NUDGE_SOUND_DIR", sound, sizeof sound) == 0)
         return;
-    win32::RunLinux("/bin/sh -c \"xwd -root -display " + std::string(display) + " | /usr/bin/convert xwd:- " +
-                    std::string(sound) + "/../" + name + "\"");
+    const std::string linux = std::string(sound) + "/../" + name;
+    std::string windows = "Z:" + linux;
+    for (char& c : windows) {
+        if (c == '/') c = '\\';
+    }
+    ::DeleteFileA(windows.c_str());
+    test::RunLinux("/bin/sh -c \"xwd -root -display " + std::string(display) + " | /usr/bin/convert xwd:- " + linux +
+                   ".tmp.png && mv " + linux + ".tmp.png " + linux + "\"");
+    test::WaitUntil([&] { return ::GetFileAttributesA(windows.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000);
 }
 
 COLORREF ScreenPixel(int x, int y) {
@@ -217,7 +224,7 @@ TEST(MediaE2E, VideoPlacedCentredPausedResumedAndClosed) {
                                      "3\tzentriert|TFoto\n"
                                      "2\t|O\n"
                                      "2\t|P\n"
-                                     "22\tMULTIMEDIA=status AVIFile ready\n19\tnach O [MULTIMEDIA]\n"
+                                     "22\tMULTIMEDIA=status AVIFile ready\n19\tnach O:[MULTIMEDIA].\n"
                                      // Nothing placed: no placement string, no 0 x 0 window.
                                      "2\tfilm.avi|I\n"
                                      "22\tMULTIMEDIA=where AVIFile window\n19\t[MULTIMEDIA]\n"
@@ -275,7 +282,7 @@ TEST(MediaE2E, VideoPlacedCentredPausedResumedAndClosed) {
     EXPECT_EQ(labels[4], "");  // closed after playing to its end: no device to answer
     EXPECT_NE(labels[5].find(" 64 48"), std::string::npos) << labels[5];
     EXPECT_EQ(labels[6], "off");
-    EXPECT_EQ(labels[7], "nach O ");
+    EXPECT_EQ(labels[7], "nach O:.");
     // The device's default place and size: not 0 x 0.
     EXPECT_NE(labels[8].find(" 64 48"), std::string::npos) << labels[8];
 }

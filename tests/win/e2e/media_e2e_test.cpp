@@ -78,10 +78,11 @@ TEST(MediaE2E, WaveSoundsAsTheOptionsSay) {
         EXPECT_GT(s[0].soundSeconds, 9.9);
         EXPECT_NEAR(s[0].frequency, 440, 10);
     }
-    // Without W the stop comes while it plays: clearly less.
+    // Without W the script goes on at once and the stop comes while it plays: clearly less.
     {
-        const std::vector<CapturedStream> s = Played("14\tlang|F\n14\t|P\n", 1);
+        const std::vector<CapturedStream> s = Played("14\tlang|F\n31\tP'0,5'\n14\t|P\n", 1);
         ASSERT_EQ(s.size(), 1u);
+        EXPECT_GT(s[0].soundSeconds, 0.1);
         EXPECT_LT(s[0].soundSeconds, 8.0);
         EXPECT_GT(s[0].headerDataLength, 0u);  // the stop closed the stream
     }

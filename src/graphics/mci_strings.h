@@ -12,7 +12,8 @@ namespace nudge {
 class Runtime;
 
 // Sends a command string; on failure shows the system's text for the error in a message box
-// (OK, stop icon, the application title). True when the device accepted it.
+// (OK, stop icon, the application title), when the system has one. True when the device
+// accepted it.
 bool SendMciCommand(Runtime& rt, const std::string& command);
 // Sends a query; the answer text when the device accepted it, nullopt otherwise. Nothing shown.
 std::optional<std::string> QueryMci(Runtime& rt, const std::string& command);

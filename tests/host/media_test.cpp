@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "core/end_program.h"
 #include "dialog/dialog_model.h"
@@ -30,10 +31,14 @@ protected:
         Run({"39\tBild|W'120'H'100'"});
     }
     DialogWindowId WindowId() { return DialogsOf(rt).current->id; }
-    // The commands the lines send, the record emptied first.
+    // The commands the lines send, the record emptied first. The stop that program end adds
+    // after the last line is left out here (ProgramEndStopsTheSound checks it).
     Texts Sent(const std::vector<std::string>& lines) {
         host.media.sent.clear();
+        std::function<void()> stopAtEnd = std::move(rt.endHooks.stopSound);
+        rt.endHooks.stopSound = nullptr;
         Run(lines);
+        rt.endHooks.stopSound = std::move(stopAtEnd);
         return host.media.sent;
     }
     std::string Open(const std::string& file) {
@@ -169,6 +174,12 @@ TEST_F(MediaTest, FailingVideoCommandsShowTheSystemsTextAndAFailedOpenEnds) {
     EXPECT_EQ(Sent({"2\tC:\\V\\film.avi|"}), Join({OpenFilm(), Play({"play AVIFile wait", "close AVIFile"})}));
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].text, "Nicht unterst\xFCtzt.");
+    // A code the system has no text for (Wine's pause answers 5 and pauses) shows nothing.
+    host.shown.clear();
+    host.media.Answer("status AVIFile ready", "true");
+    host.media.Fail("pause AVIFile", 5, "");
+    EXPECT_EQ(Sent({"2\t|P"}), (Texts{"status AVIFile ready", "pause AVIFile"}));
+    EXPECT_TRUE(host.shown.empty());
 }
 
 TEST_F(MediaTest, PlacementBeyondSixteenBitsFailsBeforeAnythingIsSent) {

@@ -230,6 +230,7 @@ TEST(MediaE2E, VideoPlacedCentredPausedResumedAndClosed) {
                                      "2\tfilm.avi|I\n"
                                      "22\tMULTIMEDIA=where AVIFile window\n19\t[MULTIMEDIA]\n"
                                      "2\t|O\n"));
+    SoundCapture capture;
     NudgeProcess nudge(dir, "film.ngs");
     HWND kino = robot::WaitForWindow("Kino", kTimeout, nudge.Id());
     ASSERT_NE(kino, nullptr);
@@ -288,6 +289,12 @@ TEST(MediaE2E, VideoPlacedCentredPausedResumedAndClosed) {
     EXPECT_EQ(labels[7], "nach O:.");
     // The device's default place and size: not 0 x 0.
     EXPECT_NE(labels[8].find(" 64 48"), std::string::npos) << labels[8];
+    // The film's sound track was heard.
+    const std::vector<CapturedStream> streams = capture.WaitForStreams(1);
+    ASSERT_FALSE(streams.empty());
+    bool tone = false;
+    for (const CapturedStream& s : streams) tone = tone || std::fabs(s.frequency - 440) < 15;
+    EXPECT_TRUE(tone);
 }
 
 TEST(MediaE2E, VideoErrors) {

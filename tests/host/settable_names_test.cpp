@@ -95,7 +95,9 @@ TEST_F(SettableNamesTest, MultimediaRemembersAnswerAndErrorText) {
     host.media.answers["status x length"] = MciAnswer{0, "1500", "Der Befehl wurde ausgef\xFChrt."};
     Run({"22\tMULTIMEDIA=status x length", "40\t[MULTIMEDIA]/[MULTIMEDIAFEHLER]",
          "22\tMULTIMEDIA=open C:\\fehlt.wav alias x", "40\t[MULTIMEDIA]/[MULTIMEDIAFEHLER]"});
-    EXPECT_EQ(host.media.sent, (std::vector<std::string>{"status x length", "open C:\\fehlt.wav alias x"}));
+    // The last two are program end's stop of the sound.
+    EXPECT_EQ(host.media.sent, (std::vector<std::string>{"status x length", "open C:\\fehlt.wav alias x", "stop wave",
+                                                         "close mysound"}));
     EXPECT_EQ(Printed(), (std::vector<std::string>{"1500/Der Befehl wurde ausgef\xFChrt.", "/Unbekannter Befehl."}));
     EXPECT_FALSE(Stored("MULTIMEDIA"));
 }

@@ -325,5 +325,23 @@ TEST(MediaE2E, VideoErrors) {
     EXPECT_EQ(nudge.Labels(), (Texts{"still", "nach kaputt 0", "ende"}));
 }
 
+TEST(MediaE2E, AVideoWhoseWindowUnloadsWhilePlayingLeavesTheAliasFree) {
+    REQUIRE_MEDIA_ENVIRONMENT();
+    ScratchDir dir;
+    ASSERT_TRUE(CopyFixtures(dir, {"film.avi"}));
+    dir.Write("alias.ngs", ScriptText("^Aliasprobe\n"
+                                      "39\tKino|W'120'H'100'\n"
+                                      "2\tfilm.avi|I\n"
+                                      "39\t|U\n"
+                                      "39\tKino|W'120'H'100'\n"
+                                      "2\tfilm.avi|I\n"
+                                      "22\tMULTIMEDIA=status AVIFile mode\n19\t[MULTIMEDIA]\n"
+                                      "2\t|O\n"));
+    NudgeProcess nudge(dir, "alias.ngs");
+    // An open refused because the alias is taken would show its box and never end by itself.
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.Labels(), (Texts{"playing"}));
+}
+
 } // namespace
 } // namespace nudge::e2e

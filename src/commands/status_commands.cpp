@@ -16,8 +16,6 @@
 namespace nudge {
 namespace {
 
-constexpr const char* kRefuseVariable = "Status_KeinAbbruch";
-
 // Command 41: "main text|options". The window is shown (loaded first when needed); the options
 // set the bar (P), move the window (X, Y, in millimetres), set the status line (F), disable the
 // cancel button (N) or unload the window (U, which ends the walk).
@@ -59,14 +57,14 @@ Flow StatusCommand(CommandContext& ctx) {
 void SetStatusLine(Runtime& rt, const std::string& text) { rt.host.SetStatusLine(text); }
 
 void PressStatusCancel(Runtime& rt, const std::function<void(bool)>& enableCancel) {
-    SetVariable(rt, kRefuseVariable, 0.0);
+    SetVariable(rt, kStatusRefuseVariable, 0.0);
     enableCancel(false);
     RaiseEvent(rt, "Status_Abbruch", EventKind::Immediate);
     // The handler may have ended the program already; nothing is left to decide then.
     if (!rt.values.eventsEnabled) return;
     enableCancel(true);
-    if (LeadingNumber(GetVariable(rt, kRefuseVariable)) == 0) EndProgram(rt, 1);
-    SetVariable(rt, kRefuseVariable, 0.0);
+    if (LeadingNumber(GetVariable(rt, kStatusRefuseVariable)) == 0) EndProgram(rt, 1);
+    SetVariable(rt, kStatusRefuseVariable, 0.0);
 }
 
 void RegisterStatusCommands(CommandTable& table) { table.Register(41, &StatusCommand); }

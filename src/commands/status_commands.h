@@ -11,6 +11,10 @@ namespace nudge {
 
 class Runtime;
 
+// Set to 0 before "Status_Abbruch" runs; a handler that sets it to another number keeps the
+// program running.
+inline constexpr const char* kStatusRefuseVariable = "Status_KeinAbbruch";
+
 // Writes the status line of the status window (nothing when the window is not loaded).
 void SetStatusLine(Runtime& rt, const std::string& text);
 

@@ -8,17 +8,12 @@
 #include "vars/variables.h"
 
 namespace nudge {
-namespace {
-
-constexpr const char* kRefuseCloseVariable = "FensterNichtSchlie\xDF" "en";
-
-} // namespace
 
 void DialogEventSink::Activated(DialogWindowId id) {
     DialogState& state = DialogsOf(rt_);
     std::shared_ptr<DialogWindow> window = LoadedWindowOf(state, id);
     if (!window) return;
-    SetVariable(rt_, "AktivesFenster", window->tag);
+    SetVariable(rt_, kActiveWindowVariable, window->tag);
     state.current = std::move(window);
 }
 

@@ -8,6 +8,10 @@ namespace nudge {
 
 class Runtime;
 
+// Variables the window events write for the script's handlers.
+inline constexpr const char* kActiveWindowVariable = "AktivesFenster";
+inline constexpr const char* kRefuseCloseVariable = "FensterNichtSchlie\xDF" "en";
+
 class DialogEventSink final : public DialogEvents {
 public:
     explicit DialogEventSink(Runtime& rt) : rt_(rt) {}

@@ -17,8 +17,6 @@ namespace {
 using Notice = DialogEvents::ControlNotice;
 
 constexpr const char* kDropMaskVariable = "DropDateiMaske";
-constexpr const char* kDropNameVariable = "DropDateiname";
-constexpr const char* kDragNameVariable = "DragDateiname";
 // Characters a field with marker Z takes.
 constexpr std::string_view kNumberCharacters = "0123456789.,-:";
 constexpr unsigned char kBackspace = 8;

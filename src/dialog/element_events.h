@@ -12,6 +12,10 @@
 namespace nudge {
 
 class Runtime;
+
+// The first file of a drop or a drag, written for the script's handler.
+inline constexpr const char* kDropNameVariable = "DropDateiname";
+inline constexpr const char* kDragNameVariable = "DragDateiname";
 struct DialogWindow;
 
 // Whether a Tag carries the marker letter (0xFF followed by the letter).

@@ -18,15 +18,14 @@
 #include "files/text_files.h"
 #include "settings/ini_files.h"
 #include "settings/registry.h"
+#include "start/read_names.h"
 #include "system/input_commands.h"
 #include "system/mouse_action.h"
 #include "system/programs.h"
 #include "system/shutdown.h"
 #include "system/window_control.h"
-#include "vars/name_groups.h"
 #include "vars/settable_names.h"
 #include "vars/statement_text.h"
-#include "vars/system_names.h"
 
 namespace nudge {
 namespace {
@@ -77,10 +76,7 @@ void RegisterCommands(CommandTable& table) {
 
 Interpreter::Interpreter(Host& host) : Runtime(host) {
     RegisterCommands(commands);
-    RegisterNameGroups(names);
-    RegisterPrinterNames(names);
-    RegisterDialogNames(names);
-    RegisterSystemNames(names);
+    RegisterReadNames(names);
     RegisterSettableNames(names);
     RegisterMouseSettables(SettableNames(names));
     statementText = std::make_unique<ExpandedStatementText>();

@@ -2,6 +2,7 @@
 // and nothing on what the runtime runs as written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -19,13 +20,25 @@ struct Expected {
     const char* message;  // a piece of the message
 };
 
-std::vector<Finding> Check(const std::string& source, int& firstLine) {
+constexpr const char* kUnwritten = "nirgends gesetzt";
+
+std::vector<Finding> CheckAll(const std::string& source, int& firstLine) {
     ParsedSource parsed;
     int faultLine = 0;
     std::string fault;
     EXPECT_TRUE(ReadSource(source, parsed, faultLine, fault)) << fault;
     firstLine = parsed.firstScriptLine;
     return CheckScript(parsed.image, parsed.firstScriptLine);
+}
+
+// The findings but the unwritten variables, which the small scripts below have plenty of; they
+// have a table of their own.
+std::vector<Finding> Check(const std::string& source, int& firstLine) {
+    std::vector<Finding> found = CheckAll(source, firstLine);
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [](const Finding& f) { return f.message.find(kUnwritten) != std::string::npos; }),
+                found.end());
+    return found;
 }
 
 TEST(NgsCheck, FindingsOnSmallScripts) {
@@ -55,6 +68,11 @@ TEST(NgsCheck, FindingsOnSmallScripts) {
          {{true, 0, "\"[\" ohne \"]\""}}},
         {"unknown option letters", "5\tB'1'Q\n33\t|Z'i'X'1'\n34\n6\tZ|[a]=1|J\n6\tZ|[a]=1|R\n19\tZ\n",
          {{false, 0, "Option \"Q\""}, {false, 1, "Option \"X\""}, {false, 4, "Option \"R\""}}},
+        {"option letters where each command finds them",
+         "3\tHallo|IQT'Titel XYZ' XYZ\n3\tnur Text ohne Optionen\n8\ta.txt|Text mit Q\n8\ta.txt|Text|AQ\n"
+         "24\tDatei=VK'x'\n39\t|1\n38\tKnopf|XG'1'Q\n22\ta=1|UW\n12\ta|b|[opt]Q\n",
+         {{false, 0, "Option \"Q\""}, {false, 3, "Option \"Q\""}, {false, 4, "Option \"K\""},
+          {false, 5, "Option \"1\""}, {false, 7, "Option \"W\""}}},
         {"a label defined twice", "19\tStart\n3\ta\n19\tSTART\n19\t[n]\n19\t[n]\n",
          {{false, 2, "gibt es schon in Anweisung 0"}}},
         {"statements after an unconditional end", "6\tE\n3\tnie\n3\tnie\n19\tE\n44\tE|[a]=1\n3\tja\n45\n3\tnie\n17\t\n3\tja\n",
@@ -69,6 +87,51 @@ TEST(NgsCheck, FindingsOnSmallScripts) {
             EXPECT_EQ(found[i].error, c.findings[i].error) << found[i].message;
             EXPECT_EQ(found[i].statement, c.findings[i].statement) << found[i].message;
             EXPECT_NE(found[i].message.find(c.findings[i].message), std::string::npos) << found[i].message;
+        }
+    }
+}
+
+TEST(NgsCheck, VariablesReadButNeverWritten) {
+    struct Case {
+        const char* what;
+        std::string source;
+        std::vector<std::pair<int, const char*>> unwritten;  // statement, name
+    };
+    const Case cases[] = {
+        {"each unwritten name once, at its first read, as written",
+         "3\t[Nmae] und [nmae]\n22\tName=x\n3\t[Name] [Zahl§0.00] [Zahl]\n", {{0, "Nmae"}, {2, "Zahl"}}},
+        {"writes anywhere in the script count, also behind the read",
+         "3\t[a][b][c][d][e][f$]\n22\ta=1|U\n10\tb=Frage|Titel\n7\tc=abc|P'1'\n27\td=x.ini|S|E\n35\te\n"
+         "22\tf$=[roh]\n",
+         {}},
+        {"a disabled write does not count, a disabled read is not reported",
+         "3\t[a]\n-- 22\ta=1\n-- 3\t[b]\n", {{0, "a"}}},
+        {"loop counters and swapped names are written", "33\t|Z'i'S'1'E'3'\n3\t[i]\n34\n55\tTQ'x'Z'y'\n3\t[x][y]\n",
+         {}},
+        {"system names, groups and environment variables are not variables",
+         "3\t[DATUM] [Hex 255] [DATEI.GRÖSSE c:\\a] [BILDSCHIRM.BREITE] [%PATH%] [Anzeige.MausX]\n",
+         {}},
+        {"names the runtime writes for handlers", "3\t[AktivesFenster] [DropDateiname] [Status_KeinAbbruch]\n", {}},
+        {"references inside references and brackets that hold no name are passed over",
+         "22\tFeld[i]=1\n3\t[Feld[i]] [i] [Öffnen(1)] [a+b]\n", {{0, "i"}}},
+        {"a name built from references may be any name with its written start",
+         "22\tWert[n]=1\n3\t[Wert1] [Wert_x] [Anders]\n", {{0, "n"}, {1, "Anders"}}},
+        {"an unexpanded value of a $-name reads nothing", "22\tz$=[nie]\n3\t[z$]\n", {}},
+        {"other scripts and script code can set any variable", "3\t[a]\n53\tx|andere.ngs|Start\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int firstLine = 0;
+        std::vector<Finding> found = CheckAll(c.source, firstLine);
+        found.erase(std::remove_if(found.begin(), found.end(),
+                                   [](const Finding& f) { return f.message.find(kUnwritten) == std::string::npos; }),
+                    found.end());
+        ASSERT_EQ(found.size(), c.unwritten.size()) << (found.empty() ? "" : found[0].message);
+        for (size_t i = 0; i < found.size(); ++i) {
+            EXPECT_FALSE(found[i].error);
+            EXPECT_EQ(found[i].statement, c.unwritten[i].first);
+            EXPECT_NE(found[i].message.find(std::string("\"") + c.unwritten[i].second + "\""), std::string::npos)
+                << found[i].message;
         }
     }
 }

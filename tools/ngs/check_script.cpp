@@ -1,5 +1,7 @@
 #include "ngs/check_script.h"
 
+#include "ngs/variable_use.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -21,19 +23,56 @@ constexpr int kHighestCode = 56;
 // The statements the loader reads: numbers 0 to 32000.
 constexpr int kMaxStatements = kMaxStatementNumber + 1;
 
-// The option letters of the commands whose options the checker knows. A command not listed
-// here is not checked for its letters.
+// The option letters of the commands whose options the checker knows, and where each command
+// finds its options. A command not listed here (no options, or options whose meaning depends
+// on their position) is not checked for its letters.
+enum class OptionPlace {
+    Whole,        // the text behind `fields` bars is all options
+    Behind,       // the options behind the separating bar of the text behind `fields` bars
+    AfterEquals,  // everything behind the first "="
+};
 struct OptionTable {
     int code;
+    OptionPlace place;
+    int fields;
     const char* letters;
+    const char* stops = "";  // letters after which the rest is no longer read as options
 };
+constexpr const char* kEveryLetter = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr OptionTable kOptionTables[] = {
-    {5, "BMSLC"},    // condition with actions
-    {6, "EJNTIVFS"},  // jump (S: an interval jump that repeats)
-    {44, "EJNTIVFS"}, // call
-    {29, "EJNTIVF"},  // block start
-    {17, "EJNTIVF"},  // alternative
-    {33, "ZSEW"},    // loop start
+    {3, OptionPlace::Whole, 1, "FAISN-012345T", "T"},  // message box: T's caption is the rest
+    {4, OptionPlace::Whole, 1, "DWFIA"},                // program
+    {5, OptionPlace::Whole, 0, "BMSLC"},                // condition with actions
+    {6, OptionPlace::Behind, 1, "EJNTIVFS"},            // jump (S: an interval jump that repeats)
+    {7, OptionPlace::Behind, 0, "HPDETUNLRA"},          // string function
+    {8, OptionPlace::Whole, 2, "LVHRAPZTO"},            // write a text file
+    {10, OptionPlace::Behind, 1, "PN"},                 // input box
+    {11, OptionPlace::Behind, 0, "ALI"},                // directory
+    {12, OptionPlace::Behind, 1, "DAHSMRUTP"},          // copy files
+    {15, OptionPlace::Whole, 0, "PANXYWHCFLREZBIJKST"}, // shapes
+    {16, OptionPlace::Behind, 0, "LQNXYZWRHSA"},        // rename, delete, attributes
+    {17, OptionPlace::Behind, 0, "EJNTIVF"},            // alternative
+    {20, OptionPlace::Behind, 0, "W"},                  // keystrokes
+    {21, OptionPlace::Behind, 0, "RBSH"},               // shutdown
+    {22, OptionPlace::Behind, 0, "ULBRAPFXOTC"},        // set a variable
+    {23, OptionPlace::Behind, 0, "MNVC"},               // directory chooser
+    {24, OptionPlace::AfterEquals, 0, "TVEMSC"},        // file dialog
+    {29, OptionPlace::Behind, 0, "EJNTIVF"},            // block start
+    {30, OptionPlace::Whole, 0, "TXYWHZANC", "NC"},     // window control
+    {33, OptionPlace::Behind, 0, "ZSEW"},               // loop start
+    {35, OptionPlace::Behind, 0, "LUVS"},               // file search
+    {36, OptionPlace::Behind, 0, "ALEPXYCFUKSNZWRBT"},  // printer text
+    {38, OptionPlace::Behind, 0, "XYWHIGLTBPKZAUF?DCOVJQERMNS", "G"},  // dialog element
+    {39, OptionPlace::Behind, 0, kEveryLetter, "U"},    // dialog window
+    {40, OptionPlace::Behind, 0, "LXYCFUKSNZWRBT"},     // window text
+    {41, OptionPlace::Behind, 0, "PXYFNU", "U"},        // status window
+    {44, OptionPlace::Behind, 1, "EJNTIVFS"},           // call
+    {47, OptionPlace::Behind, 0, "ZTOL"},               // read a text file
+    {50, OptionPlace::Behind, 2, "CDS"},                // window menu
+    {51, OptionPlace::Behind, 0, "XYWHAOEPD"},          // picture
+    {52, OptionPlace::Behind, 0, "XYWHICDMSLRAENU?"},   // list contents
+    {54, OptionPlace::Behind, 0, "I"},                  // popup menu
+    {55, OptionPlace::Whole, 0, "LSWATQZ"},             // variable sets
 };
 
 struct Entry {
@@ -64,6 +103,7 @@ public:
         }
         PairBlocksAndLoops();
         FindUnreachable();
+        FindUnwrittenVariables();
     }
 
 private:
@@ -119,23 +159,20 @@ private:
     void CheckOptions(int n, const Statement& st) {
         for (const OptionTable& table : kOptionTables) {
             if (table.code != st.code) continue;
-            std::string text = st.text;
-            if (st.code == 6 || st.code == 44) {
-                std::string head = text;
-                text = SplitAtSeparator(head, "|");  // the jump condition behind the label
-            }
-            // Command 5 is all options; the others carry theirs behind the last "|".
-            if (st.code != 5 && text.find('|') == std::string::npos) return;
-            const std::string options = st.code == 5 ? text : TakeOptions(text);
+            std::string options;
+            if (!OptionsOf(table, st.text, options)) return;
             std::string unknown;
             int position = 0;
             Option option;
             while (NextOption(options, position, option)) {
+                if (option.letter == '[') return;  // options built from references at run time
                 if (option.letter == ' ') continue;
-                if (std::string_view(table.letters).find(option.letter) == std::string_view::npos &&
+                const std::string_view letters(table.letters);
+                if (letters.find(option.letter) == std::string_view::npos &&
                     unknown.find(option.letter) == std::string::npos) {
                     unknown.push_back(option.letter);
                 }
+                if (std::string_view(table.stops).find(option.letter) != std::string_view::npos) break;
             }
             for (char letter : unknown) {
                 Add(false, n, "Befehl " + std::to_string(st.code) + " kennt die Option \"" + Utf8(std::string(1, letter)) +
@@ -143,6 +180,28 @@ private:
             }
             return;
         }
+    }
+
+    // The options part of a command's text as the command cuts it; false when it has none.
+    static bool OptionsOf(const OptionTable& table, std::string text, std::string& options) {
+        if (table.place == OptionPlace::AfterEquals) {
+            const size_t equals = text.find('=');
+            if (equals == std::string::npos) return false;
+            options = text.substr(equals + 1);
+            return true;
+        }
+        for (int field = 0; field < table.fields; ++field) {
+            if (text.find('|') == std::string::npos) return false;
+            std::string head = text;
+            text = SplitAtSeparator(head, "|");
+        }
+        if (table.place == OptionPlace::Whole) {
+            options = text;
+            return true;
+        }
+        if (text.find('|') == std::string::npos) return false;
+        options = TakeOptions(text);
+        return true;
     }
 
     // Blocks (29 ... 17 ... 18) and loops (33 ... 34) pair like brackets, disabled statements
@@ -197,6 +256,16 @@ private:
             }
             if (from == -2) continue;
             if (code == 45 || (code == 6 && Unconditional(entries_[n].statement.text))) from = n;
+        }
+    }
+
+    void FindUnwrittenVariables() {
+        std::vector<Statement> statements;
+        statements.reserve(entries_.size());
+        for (const Entry& entry : entries_) statements.push_back(entry.statement);
+        for (const UnwrittenRead& read : FindUnwrittenReads(statements)) {
+            Add(false, read.statement, "Variable \"" + Utf8(read.name) +
+                                           "\" wird gelesen, aber nirgends gesetzt (sie ist leer)");
         }
     }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/script_fixture.h"
+#include "e2e/test_files.h"
 #include "robot/robot.h"
 
 namespace nudge::e2e {
@@ -25,6 +26,37 @@ TEST(LoopE2E, TheExampleRunsToItsEnd) {
     EXPECT_EQ(trace[1].code, 3);
     EXPECT_EQ(trace[1].text, Cp1252("Hallo Welt!\r\nGrüße von nudge.exe.|F"));
     EXPECT_EQ(trace[2].text, "Ende");
+}
+
+// The second example, built from its readable source as an author builds it: the user keeps
+// the welcome, types a folder, and finds the embedded files and the INI entry there.
+TEST(LoopE2E, TheInstallerExampleInstallsItsEmbeddedFiles) {
+    ScratchDir dir;
+    ASSERT_EQ(RunToEnd("\"" + BesideTests("ngs.exe") + "\" build \"" + SourceFile("examples/installer.ngt") +
+                       "\" -o \"" + (dir / "installer.ngs") + "\""),
+              0);
+    NudgeProcess nudge(dir, "installer.ngs");
+    HWND welcome = robot::WaitForWindow("Info", kTimeout, nudge.Id());
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_TRUE(robot::PressButton(welcome, "OK"));
+    HWND input = robot::WaitForWindow("Eingabe", kTimeout, nudge.Id());
+    ASSERT_NE(input, nullptr);
+    const std::string target = dir / Cp1252("Beispiel für Ä");
+    ASSERT_TRUE(robot::ReplaceText(robot::FindControl(input, "Edit"), target));
+    ASSERT_TRUE(robot::PressButton(input, "OK"));
+    HWND done = robot::WaitForWindow("Info", kTimeout, nudge.Id());
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(robot::StaticTexts(done).back(), "Fertig!\r\nDas Beispiel liegt in " + target + ".");
+    ASSERT_TRUE(robot::PressButton(done, "OK"));
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.ExitCode(), 0u);
+    for (const char* name : {"liesmich.txt", "logo.bmp"}) {
+        const std::string embedded = ReadWholeFile(SourceFile(std::string("examples/installer_dateien/") + name));
+        ASSERT_FALSE(embedded.empty()) << name;
+        const std::string copied = ReadWholeFile(target + "\\" + name);
+        EXPECT_TRUE(copied == embedded) << name << ": " << copied.size() << " of " << embedded.size() << " bytes";
+    }
+    EXPECT_EQ(ReadWholeFile(target + "\\beispiel.ini"), "[Installation]\r\nOrdner=" + target + "\r\n");
 }
 
 TEST(LoopE2E, EveryCodeIsDispatchedAndTextsArriveAsTheHandlerGetsThem) {

@@ -4,6 +4,7 @@
 
 #include "commands/dde_server.h"
 #include "core/end_program.h"
+#include "core/events.h"
 #include "script_runner.h"
 #include "vars/expand_text.h"
 #include "vars/variables.h"

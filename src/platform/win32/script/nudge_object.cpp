@@ -21,7 +21,7 @@ constexpr MemberName kMembers[] = {{L"Version", kVersion}, {L"Aufruf", kAufruf},
 bool ArgumentText(const VARIANT& argument, std::string& text) {
     VARIANT value;
     ::VariantInit(&value);
-    if (FAILED(::VariantCopyInd(&value, &argument))) return false;
+    if (FAILED(::VariantCopyInd(&value, const_cast<VARIANT*>(&argument)))) return false;
     if (value.vt == VT_EMPTY || value.vt == VT_NULL) {
         text.clear();
         return true;

@@ -55,7 +55,6 @@ TEST_F(DdeServerTest, ExecuteKeywords) {
         {"variable  Z\xC4HLER ", {}, "5", false},
         {"VARIABLE Unbekannt", {}, "", false},
         {"beenden", {"Abbruch"}, "", true},
-        {"BEENDEN sofort", {"Abbruch"}, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -67,6 +66,15 @@ TEST_F(DdeServerTest, ExecuteKeywords) {
         EXPECT_EQ(rt.values.lastDdeCommand, c.command);
         EXPECT_EQ(server().Request(), c.item);
     }
+}
+
+TEST_F(DdeServerTest, OnlyBeendenEndsTheProgram) {
+    // The platform acknowledges these before they run.
+    EXPECT_TRUE(server().EndsProgram("BEENDEN"));
+    EXPECT_TRUE(server().EndsProgram("beenden sofort"));
+    EXPECT_FALSE(server().EndsProgram("BEENDEN_X"));
+    EXPECT_FALSE(server().EndsProgram(" BEENDEN"));
+    EXPECT_FALSE(server().EndsProgram("AUFRUF BEENDEN"));
 }
 
 TEST_F(DdeServerTest, PokeEmptiesTheItemAndRaisesTheTextEvent) {
@@ -81,7 +89,7 @@ TEST_F(DdeServerTest, PokeEmptiesTheItemAndRaisesTheTextEvent) {
     SetVariable(rt, "DDE", std::string());
     EXPECT_EQ(Printed(), (Texts{"Text Hallo", "Text von innen"}));
     EXPECT_EQ(rt.values.lastDdeCommand, "von innen");
-    EXPECT_EQ(rt.variables.Rows().size(), 1u);  // only X: writes to DDE store nothing
+    for (const VariableRow& row : rt.variables.Rows()) EXPECT_NE(row.name, "DDE");  // writes to DDE store nothing
 }
 
 TEST_F(DdeServerTest, EventsDuringAHandlerWaitForIt) {

@@ -146,7 +146,7 @@ ScriptOutcome Win32ScriptLanguages::Run(ScriptLanguage language, const std::stri
         return outcome;
     }
     ComPtr<IActiveScriptParse> parse;
-    if (FAILED(engine->QueryInterface(IID_IActiveScriptParse, parse.put_void()))) {
+    if (FAILED(engine->QueryInterface(__uuidof(IActiveScriptParse), parse.put_void()))) {
         outcome.kind = ScriptOutcome::Kind::NoEngine;
         return outcome;
     }

@@ -197,7 +197,7 @@ void Win32Dde::Acknowledge(HCONV conversation) {
     auto it = blocked_.find(conversation);
     if (it == blocked_.end()) return;
     it->second.done = true;
-    ::DdeEnableCallback(instance_.get(), conversation, EC_ENABLEONE);
+    ::DdeEnableCallback(instance_.get(), conversation, EC_ENABLEALL);
 }
 
 void CALLBACK Win32Dde::RetryTimer(HWND window, UINT, UINT_PTR id, DWORD) {

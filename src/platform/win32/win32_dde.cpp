@@ -129,9 +129,9 @@ HDDEDATA Win32Dde::WildConnect(HSZ topic, HSZ service) {
     return ::DdeCreateDataHandle(instance_.get(), reinterpret_cast<LPBYTE>(pairs), sizeof(pairs), 0, nullptr, 0, 0);
 }
 
-HDDEDATA Win32Dde::Block(HCONV conversation, Kind kind, std::string text) {
+HDDEDATA Win32Dde::Block(HCONV conversation, UINT type, HDDEDATA data, Kind kind, std::string text) {
     pending_.push_back(Work{conversation, kind, std::move(text)});
-    blocked_[conversation] = Conversation{};
+    blocked_[conversation] = Conversation{type, data, false};
     ::PostMessageW(window_, HiddenForm::kDdeWorkMessage, 0, 0);
     return CBR_BLOCK;
 }
@@ -148,20 +148,23 @@ HDDEDATA Win32Dde::OnTransaction(UINT type, UINT format, HCONV conversation, HSZ
     case XTYP_POKE: {
         auto it = blocked_.find(conversation);
         if (it != blocked_.end() && it->second.done) {
-            // The transaction handed back after it was carried out.
+            const bool handedBack = it->second.type == type;
             blocked_.erase(it);
-            return reinterpret_cast<HDDEDATA>(static_cast<ULONG_PTR>(DDE_FACK));
+            // The transaction handed back after it was carried out.
+            if (handedBack) return reinterpret_cast<HDDEDATA>(static_cast<ULONG_PTR>(DDE_FACK));
         }
         if (type == XTYP_EXECUTE) {
             // The Unicode instance gets execute text as UTF-16, also from ANSI clients.
-            return Block(conversation, Kind::Execute, TextOfWide(BytesOf(data)));
+            return Block(conversation, type, data, Kind::Execute, TextOfWide(BytesOf(data)));
         }
         if (::DdeCmpStringHandles(hsz2, item_.get()) != 0) return reinterpret_cast<HDDEDATA>(static_cast<ULONG_PTR>(DDE_FNOTPROCESSED));
-        if (format == CF_UNICODETEXT) return Block(conversation, Kind::Poke, TextOfWide(BytesOf(data)));
-        if (format == CF_TEXT) return Block(conversation, Kind::Poke, TextOfAnsi(BytesOf(data)));
+        if (format == CF_UNICODETEXT) return Block(conversation, type, data, Kind::Poke, TextOfWide(BytesOf(data)));
+        if (format == CF_TEXT) return Block(conversation, type, data, Kind::Poke, TextOfAnsi(BytesOf(data)));
         return reinterpret_cast<HDDEDATA>(static_cast<ULONG_PTR>(DDE_FNOTPROCESSED));
     }
     case XTYP_REQUEST: {
+        // A conversation that sends a request is waiting for nothing else.
+        if (auto it = blocked_.find(conversation); it != blocked_.end() && it->second.done) blocked_.erase(it);
         if (::DdeCmpStringHandles(hsz2, item_.get()) != 0) return nullptr;
         const std::wstring text = Widen(rules_->Request());
         if (format == CF_UNICODETEXT) {
@@ -241,6 +244,9 @@ void Win32Dde::RunPending() {
         case Kind::Poke:
             rules_->Poke(work.text);
             Acknowledge(work.conversation);
+            // Measured under Wine: a blocked poke is acknowledged when its conversation is
+            // enabled again, without being handed back to the callback.
+            blocked_.erase(work.conversation);
             break;
         case Kind::Ended:
             rules_->ConversationEnded();

@@ -90,14 +90,19 @@ private:
     };
     // A conversation whose transaction was blocked: once carried out, the callback is enabled
     // again and DDEML hands the same transaction back, which is then acknowledged.
+    // The handed-back transaction is known by its type: under Wine DDEML hands back a blocked
+    // execute (with a copy of its data) but acknowledges a blocked poke by itself, so a later
+    // transaction of the conversation must not be taken for a handed-back one.
     struct Conversation {
+        UINT type = 0;
+        HDDEDATA data = nullptr;
         bool done = false;
     };
 
     static HDDEDATA CALLBACK Callback(UINT type, UINT format, HCONV conversation, HSZ hsz1, HSZ hsz2,
                                       HDDEDATA data, ULONG_PTR data1, ULONG_PTR data2);
     HDDEDATA OnTransaction(UINT type, UINT format, HCONV conversation, HSZ hsz1, HSZ hsz2, HDDEDATA data);
-    HDDEDATA Block(HCONV conversation, Kind kind, std::string text);
+    HDDEDATA Block(HCONV conversation, UINT type, HDDEDATA data, Kind kind, std::string text);
     HDDEDATA WildConnect(HSZ topic, HSZ service);
     bool OurTopic(HSZ topic);
     std::wstring StringOf(HSZ handle) const;

@@ -192,8 +192,9 @@ TEST(DdeServerE2E, RenamedRuntimeServesItsOwnName) {
     ASSERT_TRUE(nudge.Wait(kTimeout));
 }
 
-// Not passing yet: while the handler's message box is up, the second client's connect did not
-// return within 30 s, and the held client got no acknowledgement after OK.
+// Not passing yet: while the handler's message box is up, a second client's DdeConnect does not
+// return (seen with dde_peer.exe by hand: no line at all after 5 s), so it never reaches its
+// 1 s execute timeout. Once OK is pressed the held client is acknowledged and the rest passes.
 TEST(DdeServerE2E, DISABLED_HandlerWithMessageBoxHoldsItsClient) {
     ScratchDir dir;
     dir.Write("dde.ngs", ScriptText(kHandlers));

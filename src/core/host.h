@@ -14,12 +14,14 @@
 
 #include "core/automation_access.h"
 #include "core/common_dialog_access.h"
+#include "core/dde_access.h"
 #include "core/dialog_access.h"
 #include "core/drawing_access.h"
 #include "core/file_system.h"
 #include "core/input_access.h"
 #include "core/locale.h"
 #include "core/media_access.h"
+#include "core/script_languages.h"
 #include "core/settings_access.h"
 #include "core/system_access.h"
 
@@ -147,6 +149,10 @@ public:
     virtual InputAccess& Input() = 0;
     // The platform's file and font dialogs (commands 24 and 49).
     virtual CommonDialogAccess& CommonDialogs() = 0;
+    // The runtime's own DDE server (the hidden form's item L_DDE).
+    virtual DdeAccess& Dde() = 0;
+    // VBScript and JScript engines (command 53).
+    virtual ScriptLanguageAccess& ScriptLanguages() = 0;
 
     // Ends the process at once; nothing behind the call runs.
     [[noreturn]] virtual void EndProcess(int exitCode) = 0;

@@ -24,7 +24,42 @@ const std::unordered_map<std::string, int>& LabelIndex(Runtime& rt) {
     return cache.labels;
 }
 
+bool IsLabel(const Statement& st) { return st.code == 19 && !st.Disabled(); }
+
 } // namespace
+
+void AppendStatements(Runtime& rt, StatementTable added) {
+    LabelIndex(rt);
+    const size_t from = rt.statements.size();
+    rt.statements.reserve(from + added.size());
+    for (Statement& st : added) rt.statements.push_back(std::move(st));
+    auto& cache = rt.labelCache;
+    for (size_t i = from; i < rt.statements.size(); ++i) {
+        const Statement& st = rt.statements[i];
+        if (IsLabel(st)) cache.labels.try_emplace(UpperCase(st.text), static_cast<int>(i));
+    }
+    cache.table = rt.statements.data();
+    cache.count = rt.statements.size();
+}
+
+void TruncateStatements(Runtime& rt, size_t size) {
+    if (size >= rt.statements.size()) return;
+    auto& cache = rt.labelCache;
+    const bool indexed = cache.table == rt.statements.data() && cache.count == rt.statements.size();
+    if (indexed) {
+        for (size_t i = size; i < rt.statements.size(); ++i) {
+            const Statement& st = rt.statements[i];
+            if (!IsLabel(st)) continue;
+            auto it = cache.labels.find(UpperCase(st.text));
+            if (it != cache.labels.end() && it->second == static_cast<int>(i)) cache.labels.erase(it);
+        }
+    }
+    rt.statements.resize(size);
+    if (indexed) {
+        cache.table = rt.statements.data();
+        cache.count = rt.statements.size();
+    }
+}
 
 int FindLabel(Runtime& rt, std::string_view name) {
     const auto& labels = LabelIndex(rt);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/statement.h"
+
 namespace nudge {
 
 class Runtime;
@@ -16,6 +18,14 @@ inline constexpr size_t kMaxCalls = 501;
 // The first enabled label (code 19) whose raw text equals the name, ignoring case; spaces
 // count. -1 when there is none.
 int FindLabel(Runtime& rt, std::string_view name);
+
+// Appends statements to the table (a function of another script for the length of its call)
+// and adds their labels to the label index without rebuilding it; labels of the table's own
+// statements keep precedence over appended ones of the same name.
+void AppendStatements(Runtime& rt, StatementTable added);
+// Shrinks the table back to `size` statements and takes the removed statements' labels out of
+// the index.
+void TruncateStatements(Runtime& rt, size_t size);
 
 // On a full stack: "Stapel-Überlauf!" and the abort flag; nothing is pushed.
 void PushCall(Runtime& rt, int statement);

@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "commands/dde_server.h"
 #include "commands/flow_commands.h"
 #include "commands/message_commands.h"
+#include "commands/script_call.h"
 #include "commands/status_commands.h"
 #include "commands/variable_commands.h"
 #include "commands/wait_commands.h"
@@ -18,6 +20,7 @@
 #include "files/text_files.h"
 #include "settings/ini_files.h"
 #include "settings/registry.h"
+#include "start/macro_loader.h"
 #include "start/read_names.h"
 #include "system/input_commands.h"
 #include "system/mouse_action.h"
@@ -38,7 +41,6 @@ namespace {
 //                             32 install a font
 //                             42 Start-menu entry       43 Program Manager
 //   46 serial port                                      48 DDE client
-//                             53 call a function
 //   56 taskbar icon
 // Each subsystem registers its handlers here (portable ones) or in the Win32 layer's
 // registration, and takes its codes off this list.
@@ -48,6 +50,8 @@ void RegisterCommands(CommandTable& table) {
     RegisterStatusCommands(table);
     RegisterVariableCommands(table);
     RegisterWaitCommands(table);
+    // Calls into macro scripts and script languages.
+    RegisterScriptCallCommand(table);
     // Settings, system and file commands whose rules are portable; the platform work is behind
     // the host's Registry(), Profiles(), Programs(), Windows() and Files().
     RegisterRegistryCommands(table);
@@ -79,10 +83,13 @@ Interpreter::Interpreter(Host& host) : Runtime(host) {
     RegisterReadNames(names);
     RegisterSettableNames(names);
     RegisterMouseSettables(SettableNames(names));
+    RegisterDdeSettables(SettableNames(names));
     statementText = std::make_unique<ExpandedStatementText>();
     InstallPrintJobEnd(*this);
     InstallSoundEnd(*this);
     InstallOleObjectRelease(*this);
+    InstallDdeServer(*this);
+    InstallMacroScriptLoader(*this, &LoadMacroScript);
 }
 
 } // namespace nudge

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,33 @@ public:
     std::map<unsigned, JoystickReading> joysticks;  // slots without an entry are unplugged
 };
 
+// The DDE server: the rules the interpreter handed over, which tests call as the platform
+// would for each transaction.
+class FakeDde final : public DdeAccess {
+public:
+    void Serve(DdeServerRules& served) override { rules = &served; }
+    DdeServerRules* rules = nullptr;
+};
+
+// Script engines: each run is recorded, and the outcome and the object's calls are the test's.
+class FakeScriptLanguages final : public ScriptLanguageAccess {
+public:
+    struct Call {
+        ScriptLanguage language;
+        std::string code;
+        std::optional<std::string> function;
+    };
+    ScriptOutcome Run(ScriptLanguage language, const std::string& code, const std::optional<std::string>& function,
+                      ScriptingObject& object) override {
+        calls.push_back(Call{language, code, function});
+        if (onRun) onRun(object);
+        return outcome;
+    }
+    std::vector<Call> calls;
+    ScriptOutcome outcome;
+    std::function<void(ScriptingObject&)> onRun;
+};
+
 class FakeHost final : public Host {
 public:
     struct Shown {
@@ -313,6 +341,8 @@ public:
     AutomationAccess& Automation() override { return automation; }
     InputAccess& Input() override { return input; }
     CommonDialogAccess& CommonDialogs() override { return commonDialogs; }
+    DdeAccess& Dde() override { return dde; }
+    ScriptLanguageAccess& ScriptLanguages() override { return scriptLanguages; }
     FakeRegistry registry;
     FakeProfiles profiles;
     FakePrograms programs;
@@ -324,6 +354,8 @@ public:
     FakeAutomation automation;
     FakeInput input;
     FakeCommonDialogs commonDialogs;
+    FakeDde dde;
+    FakeScriptLanguages scriptLanguages;
 
     FakeFiles files;
     // A file system a test puts in front of `files` (one that wraps it); nullptr: `files`.

@@ -30,6 +30,10 @@ LRESULT CALLBACK HiddenForm::WindowProc(HWND window, UINT message, WPARAM wParam
         self->onTimer(static_cast<UINT_PTR>(wParam));
         return 0;
     }
+    if (message == kDdeWorkMessage && self != nullptr && self->onDdeWork) {
+        self->onDdeWork();
+        return 0;
+    }
     if (message == WM_ENDSESSION && wParam != FALSE && self != nullptr && self->onSessionEnd) {
         // A log-off or shutdown, the script's own included: the process has moments left, so
         // what the run left in the system goes now.

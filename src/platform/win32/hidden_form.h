@@ -19,11 +19,15 @@ public:
     static constexpr UINT_PTR kWaitTimer = 1;
     static constexpr UINT_PTR kIntervalTimer = 2;
     static constexpr UINT_PTR kDeferredTimer = 3;
+    // Posted by the DDE server when a transaction waits to be carried out.
+    static constexpr UINT kDdeWorkMessage = WM_APP + 0x21;
 
     // Called with the timer's id when one of the window's timers fires.
     std::function<void(UINT_PTR)> onTimer;
     // The session ends (WM_ENDSESSION with TRUE): the system ends the process right after.
     std::function<void()> onSessionEnd;
+    // kDdeWorkMessage arrived.
+    std::function<void()> onDdeWork;
 
     // Creates the window once; later calls keep the existing one.
     bool Load(HINSTANCE instance);

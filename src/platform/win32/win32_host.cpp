@@ -29,7 +29,12 @@ Win32Host::Win32Host(HINSTANCE instance)
       commonDialogs_(Win32CommonDialogs::Sources{
           [] { return ::GetActiveWindow(); },
           [this] { return printer_.InformationContext(); },
-          instance}) {
+          instance}),
+      // Message boxes of script code belong to the active window of ours, else the hidden form.
+      scriptLanguages_([this] {
+          HWND active = ::GetActiveWindow();
+          return active != nullptr ? active : hiddenForm_.Handle();
+      }) {
     dialogs_.SetPrinter(&printer_);
 }
 
@@ -95,6 +100,7 @@ void Win32Host::Attach(Runtime& rt) {
     hiddenForm_.onSessionEnd = [this] {
         if (runtime_ != nullptr) CleanUpForSessionEnd(*runtime_);
     };
+    hiddenForm_.onDdeWork = [this] { dde_.RunPending(); };
     hiddenForm_.onTimer = [this](UINT_PTR id) {
         if (runtime_ == nullptr) return;
         if (id == HiddenForm::kDeferredTimer) {
@@ -106,6 +112,12 @@ void Win32Host::Attach(Runtime& rt) {
             IntervalTick(*runtime_);
         }
     };
+}
+
+void Win32Host::LoadHiddenForm() {
+    hiddenForm_.Load(instance_);
+    // The DDE server exists while the hidden form does.
+    dde_.Start(hiddenForm_.Handle());
 }
 
 void Win32Host::ArmDeferredTimer() {

@@ -9,6 +9,8 @@
 #include "platform/win32/hidden_form.h"
 #include "platform/win32/win32_automation.h"
 #include "platform/win32/win32_common_dialogs.h"
+#include "platform/win32/script/win32_script_languages.h"
+#include "platform/win32/win32_dde.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_input.h"
 #include "platform/win32/win32_media.h"
@@ -43,7 +45,7 @@ public:
     int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override;
     uint64_t TickMs() override { return ::GetTickCount64(); }
     void PumpMessages() override;
-    void LoadHiddenForm() override { hiddenForm_.Load(instance_); }
+    void LoadHiddenForm() override;
     void ArmDeferredTimer() override;
     void StopTimers() override;
     void SetBusyMousePointer() override;
@@ -59,6 +61,8 @@ public:
     AutomationAccess& Automation() override { return automation_; }
     InputAccess& Input() override { return input_; }
     CommonDialogAccess& CommonDialogs() override { return commonDialogs_; }
+    DdeAccess& Dde() override { return dde_; }
+    ScriptLanguageAccess& ScriptLanguages() override { return scriptLanguages_; }
     void SetNormalMousePointer() override;
     void StartWaitTimer(int milliseconds) override;
     void StopWaitTimer() override;
@@ -83,6 +87,8 @@ private:
     Win32Files files_;
     Win32System system_;
     HiddenForm hiddenForm_;
+    // Its transactions run from the hidden window's messages.
+    Win32Dde dde_;
     forms::StatusWindow statusWindow_;
     Win32Registry registry_;
     Win32Profiles profiles_;
@@ -96,6 +102,7 @@ private:
     Win32Input input_;
     // After the printer: the font dialog lists the printer's fonts through its context.
     Win32CommonDialogs commonDialogs_;
+    Win32ScriptLanguages scriptLanguages_;
     // Last, so that the object is released before anything it might call back into goes.
     Win32Automation automation_;
 };

@@ -1,0 +1,101 @@
+// nudge.exe under Wine: command 53 running VBScript and JScript on the platform's engines, with
+// the scripting object reaching back into the run, script errors, and no engine at all.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/script_fixture.h"
+#include "platform/win32/wide.h"
+#include "robot/robot.h"
+
+namespace nudge::e2e {
+namespace {
+
+constexpr DWORD kTimeout = 20000;
+
+TEST(ScriptLanguagesE2E, VBScriptMessageBoxHasAnOwner) {
+    ScratchDir dir;
+    dir.Write("tools.vbs", ScriptText("MsgBox \"Hallo aus VBScript\""));
+    dir.Write("vb.ngs", ScriptText("19\tvor\n53\t|tools.vbs|MsgBox 1|\n19\tnach\n"));
+    NudgeProcess nudge(dir, "vb.ngs");
+    HWND box = robot::WaitForWindowShowing("Hallo aus VBScript", kTimeout, nudge.Id());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(nudge.Labels(), (std::vector<std::string>{"vor"}));  // the run waits for the box
+    ASSERT_TRUE(robot::PressButton(box, "OK"));
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.Labels(), (std::vector<std::string>{"vor", "nach"}));
+}
+
+TEST(ScriptLanguagesE2E, ErrorShowsLineAndColumn) {
+    ScratchDir dir;
+    dir.Write("fehler.vbs", ScriptText("Sub Main()\n  x = 1\n  y = x / 0\nEnd Sub\n"));
+    dir.Write("f.ngs", ScriptText("53\t|fehler.vbs||\n19\tweiter\n"));
+    NudgeProcess nudge(dir, "f.ngs");
+    HWND box = robot::WaitForWindow("Fehler im Skript", kTimeout, nudge.Id());
+    ASSERT_NE(box, nullptr);
+    const std::vector<std::string> texts = robot::StaticTexts(box);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.back().find("Zeile 3, Spalte "), std::string::npos) << texts.back();
+    ASSERT_TRUE(robot::PressButton(box, "OK"));
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.Labels(), (std::vector<std::string>{"weiter"}));
+}
+
+TEST(ScriptLanguagesE2E, ObjectMembersFromJScriptAndVBScript) {
+    ScratchDir dir;
+    // JScript cannot assign to a call: Var takes the value as a second argument.
+    dir.Write("main.js", ScriptText("function Main() {\n"
+                                    "  Var('X', Var('A') + '!');\n"
+                                    "  nudgeEXE.Var('V', Version);\n"
+                                    "  Aufruf('Handler');\n"
+                                    "}\n"));
+    dir.Write("werte.vbs", ScriptText("Sub Main()\n"
+                                      "  Var(\"B\") = True\n"
+                                      "  nudgeEXE.Var(\"C\") = 2.5\n"
+                                      "  If GeheZu(\"Fehlt\") Then Var(\"C\") = \"falsch\"\n"
+                                      "  GeheZu \"Neu\"\n"
+                                      "End Sub\n"));
+    dir.Write("o.ngs", ScriptText("22\tA=Grüße\n"
+                                  "53\t|main.js||\n"
+                                  "19\t[X]|[V]\n"
+                                  "53\t|werte.vbs||\n"
+                                  "19\t[B]|[C]\n"
+                                  "31\tE\n"
+                                  "19\tHandler\n"
+                                  "19\tim Handler\n"
+                                  "45\n"
+                                  "19\tNeu\n"
+                                  "19\tneu gestartet [C]\n"));
+    NudgeProcess nudge(dir, "o.ngs");
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.ExitCode(), 0u);
+    const std::vector<std::string> labels = nudge.Labels();
+    // Aufruf ran the handler at once (no handler was running); GeheZu started a fresh run at
+    // its label once the old run waited. Variables outlive the fresh run.
+    const std::vector<std::string> expected = {"Handler", "im Handler", Cp1252("Grüße!|2.0.12"), "Wahr|2,5", "Neu",
+                                               "neu gestartet 2,5"};
+    EXPECT_EQ(labels, expected);
+}
+
+// Not passing yet: with the override set in the test's own environment, no box "Fehler" showed
+// within 20 s; nudge.exe started from a shell with WINEDLLOVERRIDES=vbscript=d shows it.
+TEST(ScriptLanguagesE2E, DISABLED_NoEngine) {
+    ScratchDir dir;
+    dir.Write("n.ngs", ScriptText("53\t||MsgBox 1|V\n19\tweiter\n"));
+    ::SetEnvironmentVariableW(L"WINEDLLOVERRIDES", L"vbscript=d");
+    NudgeProcess nudge(dir, "n.ngs");
+    ::SetEnvironmentVariableW(L"WINEDLLOVERRIDES", nullptr);
+    HWND box = robot::WaitForWindow("Fehler", kTimeout, nudge.Id());
+    ASSERT_NE(box, nullptr);
+    const std::vector<std::string> texts = robot::StaticTexts(box);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().rfind("Die gew\xFCnscht Skriptsprache steht nicht zur Verf\xFCgung!", 0), 0u)
+        << texts.back();
+    ASSERT_TRUE(robot::PressButton(box, "OK"));
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.Labels(), (std::vector<std::string>{"weiter"}));
+}
+
+} // namespace
+} // namespace nudge::e2e

@@ -19,6 +19,9 @@ void RegisterTextCommands(CommandTable& table);
 void RegisterShapeCommand(CommandTable& table);
 void RegisterPictureCommand(CommandTable& table);
 void RegisterVideoCommand(CommandTable& table);
+// The playing time in seconds that commands 2 and 14 leave for the script ("0" when unknown).
+inline constexpr const char* kVideoLengthVariable = "VideoSpieldauer";
+inline constexpr const char* kSoundLengthVariable = "SoundSpieldauer";
 void RegisterSoundCommand(CommandTable& table);
 
 // Stops the wave sound and closes the MCI sound; program end does it too (InstallSoundEnd).

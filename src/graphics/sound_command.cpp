@@ -49,12 +49,12 @@ void PlaySoundFile(Runtime& rt, const std::string& name, unsigned flags) {
         rt.host.Media().PlayWave(file, flags);
         return;
     }
-    SetVariable(rt, "SoundSpieldauer", std::string("0"));
+    SetVariable(rt, kSoundLengthVariable, std::string("0"));
     if (!SendMciCommand(rt, "open \"" + file + "\" alias mysound")) return;
     // A device that cannot play stays open until the next stop.
     if (!AnswersTrue(QueryMci(rt, "capability mysound can play"))) return;
     const std::optional<std::string> length = QueryMci(rt, "status mysound length");
-    SetVariable(rt, "SoundSpieldauer", LeadingNumber(length.value_or("")) / 1000);
+    SetVariable(rt, kSoundLengthVariable, LeadingNumber(length.value_or("")) / 1000);
     // Only the plain asynchronous flags play on in the background; anything else waits.
     SendMciCommand(rt, flags == sound_flags::kAsync ? "play mysound" : "play mysound wait");
 }

@@ -159,7 +159,7 @@ Flow VideoCommand(CommandContext& ctx) {
     Pixels16(height * pixelsPerMmY);
 
     const std::string file = LocateFile(rt, name);
-    SetVariable(rt, "VideoSpieldauer", std::string("0"));
+    SetVariable(rt, kVideoLengthVariable, std::string("0"));
     // An empty name plays the open video again with the new options.
     const bool replay = file.empty() && VideoOpen(rt);
     if (!replay) {
@@ -210,7 +210,7 @@ Flow VideoCommand(CommandContext& ctx) {
         const double perSecond = LeadingNumber(*rate) / 1000;
         if (count && perSecond > 0) seconds = *count / perSecond;
     }
-    SetVariable(rt, "VideoSpieldauer", seconds);
+    SetVariable(rt, kVideoLengthVariable, seconds);
 
     SendMciCommand(rt, "break AVIFile on 27");
     if (noWait) {

@@ -111,7 +111,7 @@ TEST(NgsCheck, VariablesReadButNeverWritten) {
         {"system names, groups and environment variables are not variables",
          "3\t[DATUM] [Hex 255] [DATEI.GRÖSSE c:\\a] [BILDSCHIRM.BREITE] [%PATH%] [Anzeige.MausX]\n",
          {}},
-        {"names the runtime writes for handlers", "3\t[AktivesFenster] [DropDateiname] [Status_KeinAbbruch]\n", {}},
+        {"names the runtime writes for handlers", "3\t[AktivesFenster] [DropDateiname] [Status_KeinAbbruch] [SoundSpieldauer]\n", {}},
         {"references inside references and brackets that hold no name are passed over",
          "22\tFeld[i]=1\n3\t[Feld[i]] [i] [Öffnen(1)] [a+b]\n", {{0, "i"}}},
         {"a name built from references may be any name with its written start",

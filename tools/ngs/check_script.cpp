@@ -40,6 +40,7 @@ struct OptionTable {
 };
 constexpr const char* kEveryLetter = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr OptionTable kOptionTables[] = {
+    {2, OptionPlace::Behind, 0, "XYBHZSIPRO", "PO"},   // video: P and O end the command
     {3, OptionPlace::Whole, 1, "FAISN-012345T", "T"},  // message box: T's caption is the rest
     {4, OptionPlace::Whole, 1, "DWFIA"},                // program
     {5, OptionPlace::Whole, 0, "BMSLC"},                // condition with actions
@@ -49,6 +50,7 @@ constexpr OptionTable kOptionTables[] = {
     {10, OptionPlace::Behind, 1, "PN"},                 // input box
     {11, OptionPlace::Behind, 0, "ALI"},                // directory
     {12, OptionPlace::Behind, 1, "DAHSMRUTP"},          // copy files
+    {14, OptionPlace::Behind, 0, "BFSWP", "BP"},        // sound: B and P end the command
     {15, OptionPlace::Whole, 0, "PANXYWHCFLREZBIJKST"}, // shapes
     {16, OptionPlace::Behind, 0, "LQNXYZWRHSA"},        // rename, delete, attributes
     {17, OptionPlace::Behind, 0, "EJNTIVF"},            // alternative

@@ -12,6 +12,7 @@
 #include "dialog/element_events.h"
 #include "files/choice_dialogs.h"
 #include "files/file_search.h"
+#include "graphics/graphics_commands.h"
 #include "start/read_names.h"
 #include "vars/params.h"
 #include "vars/prepared_statement.h"
@@ -22,7 +23,8 @@ namespace {
 // Variables the runtime writes itself for the script's handlers to read.
 const char* const kRuntimeWrittenVariables[] = {
     kActiveWindowVariable, kRefuseCloseVariable, kDropNameVariable,     kDragNameVariable,
-    kFontSizeVariable,     kSearchCancelVariable, kStatusRefuseVariable,
+    kFontSizeVariable,     kSearchCancelVariable, kStatusRefuseVariable, kVideoLengthVariable,
+    kSoundLengthVariable,
 };
 
 // The commands that store their answer in a variable named at the start of their text: string

@@ -78,14 +78,30 @@ TEST(ScriptLanguagesE2E, ObjectMembersFromJScriptAndVBScript) {
     EXPECT_EQ(labels, expected);
 }
 
-// Not passing yet: with the override set in the test's own environment, no box "Fehler" showed
-// within 20 s; nudge.exe started from a shell with WINEDLLOVERRIDES=vbscript=d shows it.
-TEST(ScriptLanguagesE2E, DISABLED_NoEngine) {
+// Without VBScript. An environment variable set here does not reach the Unix environment of a
+// Wine child, so the engine is switched off for a copy of the runtime under a name of its own,
+// through Wine's per-program DLL settings (an empty value disables the DLL).
+TEST(ScriptLanguagesE2E, NoEngine) {
     ScratchDir dir;
     dir.Write("n.ngs", ScriptText("53\t||MsgBox 1|V\n19\tweiter\n"));
-    ::SetEnvironmentVariableW(L"WINEDLLOVERRIDES", L"vbscript=d");
-    NudgeProcess nudge(dir, "n.ngs");
-    ::SetEnvironmentVariableW(L"WINEDLLOVERRIDES", nullptr);
+    const std::string name = "ohnevbs" + std::to_string(::GetCurrentProcessId()) + ".exe";
+    const std::string runtime = dir / name;
+    ASSERT_TRUE(::CopyFileW(win32::Widen(NudgeExe()).c_str(), win32::Widen(runtime).c_str(), FALSE));
+    const std::wstring key = L"Software\\Wine\\AppDefaults\\" + win32::Widen(name) + L"\\DllOverrides";
+    HKEY overrides = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &overrides,
+                                nullptr),
+              ERROR_SUCCESS);
+    ::RegSetValueExW(overrides, L"vbscript", 0, REG_SZ, reinterpret_cast<const BYTE*>(L""), sizeof(wchar_t));
+    ::RegCloseKey(overrides);
+    struct KeyRemoval {
+        std::wstring key;
+        ~KeyRemoval() {
+            ::RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
+            ::RegDeleteKeyW(HKEY_CURRENT_USER, key.substr(0, key.rfind(L'\\')).c_str());
+        }
+    } removal{key};
+    NudgeProcess nudge(dir, "n.ngs", runtime);
     HWND box = robot::WaitForWindow("Fehler", kTimeout, nudge.Id());
     ASSERT_NE(box, nullptr);
     const std::vector<std::string> texts = robot::StaticTexts(box);

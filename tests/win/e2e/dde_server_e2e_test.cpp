@@ -192,32 +192,44 @@ TEST(DdeServerE2E, RenamedRuntimeServesItsOwnName) {
     ASSERT_TRUE(nudge.Wait(kTimeout));
 }
 
-// Not passing yet: while the handler's message box is up, a second client's DdeConnect does not
-// return (seen with dde_peer.exe by hand: no line at all after 5 s), so it never reaches its
-// 1 s execute timeout. Once OK is pressed the held client is acknowledged and the rest passes.
-TEST(DdeServerE2E, DISABLED_HandlerWithMessageBoxHoldsItsClient) {
+// A handler with a message box holds the client whose execute started it until the box is
+// answered; a client that waits one second gives up; a client that connects while the box is up
+// is served, and its execute runs after the box. (Two clients waiting at the same time cannot be
+// shown with dde_peer.exe under Wine: a client inside a synchronous transaction does not answer
+// the broadcast by which the next client connects, so that one waits for the first.)
+TEST(DdeServerE2E, HandlerWithMessageBoxHoldsItsClient) {
     ScratchDir dir;
     dir.Write("dde.ngs", ScriptText(kHandlers));
     NudgeProcess nudge(dir, "dde.ngs");
     ASSERT_EQ(ClientOnceServing(dir, {"nudge", "nudgeEXE", "execute:AUFRUF Start"}), (Lines{"execute ok"}));
+
     Peer held(dir, {"client", "nudge", "nudgeEXE", "timeout:30000", "execute:AUFRUF Box"});
     HWND box = robot::WaitForWindowShowing("Halt", kTimeout, nudge.Id());
     ASSERT_NE(box, nullptr);
     ::Sleep(500);
     EXPECT_EQ(held.Output(), (Lines{"timeout 30000"}));  // no acknowledgement while the box is up
-    // Another client that waits one second gives up.
-    const Lines impatient = Client(dir, {"nudge", "nudgeEXE", "timeout:1000", "execute:Geduld"});
-    ASSERT_EQ(impatient.size(), 2u);
-    EXPECT_EQ(impatient[1].rfind("execute failed", 0), 0u) << impatient[1];
     ASSERT_TRUE(robot::PressButton(box, "OK"));
     ASSERT_TRUE(held.Wait(kTimeout));
     EXPECT_EQ(held.Output(), (Lines{"timeout 30000", "execute ok"}));
+
+    const Lines impatient = Client(dir, {"nudge", "nudgeEXE", "timeout:1000", "execute:AUFRUF Box"});
+    ASSERT_EQ(impatient.size(), 2u);
+    EXPECT_EQ(impatient[1].rfind("execute failed", 0), 0u) << impatient[1];
+    box = robot::WaitForWindowShowing("Halt", kTimeout, nudge.Id());
+    ASSERT_NE(box, nullptr);
+    const Lines during = Client(dir, {"nudge", "nudgeEXE", "timeout:1000", "execute:Geduld"});
+    ASSERT_EQ(during.size(), 2u);  // connected, then gave up waiting
+    EXPECT_EQ(during[1].rfind("execute failed", 0), 0u) << during[1];
+    ASSERT_TRUE(robot::PressButton(box, "OK"));
+
     // The next client is served; the abandoned execute still ran, after the box, with its text.
     EXPECT_EQ(Client(dir, {"nudge", "nudgeEXE", "execute:AUFRUF Start"}), (Lines{"execute ok"}));
     ASSERT_TRUE(Eventually([&] { return Contains(nudge.Labels(), "Befehl Geduld"); }));
     const std::vector<std::string> labels = nudge.Labels();
-    auto at = [&](const std::string& label) { return std::find(labels.begin(), labels.end(), label) - labels.begin(); };
-    EXPECT_LT(at("nach Box"), at("Befehl Geduld"));
+    const auto lastBox = std::find(labels.rbegin(), labels.rend(), std::string("nach Box"));
+    const auto geduld = std::find(labels.rbegin(), labels.rend(), std::string("Befehl Geduld"));
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), std::string("nach Box")), 2);
+    EXPECT_LT(geduld, lastBox);  // counted from the end: the command came after the second box
 }
 
 } // namespace

@@ -16,6 +16,8 @@ Win32Dde* g_server = nullptr;
 constexpr UINT_PTR kRetryTimer = 0x2121;
 // While a handler runs, waiting transactions are looked at again this often.
 constexpr UINT kRetryMs = 15;
+// How long "BEENDEN" waits for its client to take the acknowledgement and leave.
+constexpr DWORD kEndGraceMs = 1000;
 
 // The executable's file name without folder and extension: the service name.
 std::wstring ServiceName() {
@@ -144,6 +146,9 @@ HDDEDATA Win32Dde::OnTransaction(UINT type, UINT format, HCONV conversation, HSZ
         return reinterpret_cast<HDDEDATA>(static_cast<ULONG_PTR>(OurTopic(hsz1) ? TRUE : FALSE));
     case XTYP_WILDCONNECT:
         return WildConnect(hsz1, hsz2);
+    case XTYP_CONNECT_CONFIRM:
+        connected_.insert(conversation);
+        return nullptr;
     case XTYP_EXECUTE:
     case XTYP_POKE: {
         auto it = blocked_.find(conversation);
@@ -187,6 +192,7 @@ HDDEDATA Win32Dde::OnTransaction(UINT type, UINT format, HCONV conversation, HSZ
     case XTYP_DISCONNECT:
         // A blocked transaction of a client that left is still carried out, but not acknowledged.
         blocked_.erase(conversation);
+        connected_.erase(conversation);
         pending_.push_back(Work{nullptr, Kind::Ended, {}});
         ::PostMessageW(window_, HiddenForm::kDdeWorkMessage, 0, 0);
         return nullptr;
@@ -223,11 +229,15 @@ void Win32Dde::RunPending() {
         switch (work.kind) {
         case Kind::Execute:
             if (rules_->EndsProgram(work.text)) {
-                // The client hears that the command arrived before the program goes.
+                // The client hears that the command arrived before the program goes, and may
+                // end its conversation first: a client that disconnects from a server which is
+                // going away waits 10 s for the answer under Wine, and holds the program's end
+                // as long.
                 Acknowledge(work.conversation);
                 const DWORD start = ::GetTickCount();
                 MSG msg;
-                while (blocked_.count(work.conversation) != 0 && ::GetTickCount() - start < 500) {
+                while ((blocked_.count(work.conversation) != 0 || connected_.count(work.conversation) != 0) &&
+                       ::GetTickCount() - start < kEndGraceMs) {
                     if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
                         ::TranslateMessage(&msg);
                         ::DispatchMessageW(&msg);

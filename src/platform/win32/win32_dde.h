@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 
 #include "core/dde_access.h"
@@ -120,6 +121,7 @@ private:
     bool running_ = false;
     std::deque<Work> pending_;
     std::map<HCONV, Conversation> blocked_;
+    std::set<HCONV> connected_;  // conversations open now (confirmed, not yet disconnected)
 };
 
 } // namespace nudge::win32

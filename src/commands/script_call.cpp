@@ -167,9 +167,11 @@ void RunMacroFunction(Runtime& rt, const std::string& name, int first, int last,
     PushCall(rt, caller);
     // A full call stack: nothing runs and nothing is taken off it.
     if (rt.callStack.size() == depth) return;
+    const uint32_t generation = rt.runGeneration;
     int16_t mode = run_mode::kMacro;
     ExecuteStatements(rt, start, mode);
-    PopCall(rt);
+    // A fresh run that replaced this one owns the call stack now.
+    if (rt.runGeneration == generation) PopCall(rt);
 }
 
 void RegisterScriptCallCommand(CommandTable& table) { table.Register(53, &CallFunction); }

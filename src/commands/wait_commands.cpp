@@ -45,6 +45,12 @@ long long RoundedInteger(double value) {
     return static_cast<long long>(r);
 }
 
+// The wait that the wait timer resumes: its statement and its condition (empty for a pause).
+void SetPendingWait(Runtime& rt, int statement, const std::string& condition) {
+    rt.wait.statement = statement;
+    rt.wait.condition = condition;
+}
+
 // The first key that is down, Shift, Ctrl and Alt (both generic and left codes) left out.
 bool AnyKeyDown(Host& host) {
     for (int vk = 8; vk <= 255; ++vk) {
@@ -54,22 +60,46 @@ bool AnyKeyDown(Host& host) {
     return false;
 }
 
+// How long the wait of a macro function sleeps at most before it looks again; window messages
+// wake it earlier.
+constexpr int kInPlaceSliceMs = 1000;
+
+// A wait inside a macro function holds the run where it is: the function's statements stay in
+// the table only while it runs, so the run cannot be left and resumed later like the others.
+// Window messages run meanwhile, so events and timers go on. The condition is tested every
+// `intervalMs` (an endless wait has none); the abort flag, a fresh run or the program's end
+// stop the wait.
+Flow WaitInPlace(Runtime& rt, const std::string& condition, int intervalMs) {
+    const uint32_t generation = rt.runGeneration;
+    uint64_t due = rt.host.TickMs() + static_cast<uint64_t>(intervalMs < 0 ? 0 : intervalMs);
+    for (;;) {
+        const uint64_t now = rt.host.TickMs();
+        if (intervalMs >= 0 && now >= due) {
+            if (condition.empty() || TestWaitCondition(rt, condition)) return Flow::Next;
+            due = now + static_cast<uint64_t>(intervalMs);
+        }
+        const int slice = intervalMs < 0 ? kInPlaceSliceMs : static_cast<int>(due - now);
+        const bool goOn = rt.host.WaitForMessages(slice);
+        rt.lastPumpTick = rt.host.TickMs();
+        if (!goOn || rt.values.abort || rt.freshStart || rt.runGeneration != generation) return Flow::Next;
+    }
+}
+
 // Command 31: a pause, an endless wait, or a wait for conditions.
 Flow Wait(CommandContext& ctx) {
     Runtime& rt = ctx.rt;
-    const std::string& raw = rt.statements[ctx.frame.current].text;
+    // A copy: handlers that run while the wait holds may grow the table.
+    const std::string raw = rt.statements[ctx.frame.current].text;
     const char first = ctx.text.empty() ? '\0' : ctx.text[0];
-    // An endless wait sets no timer, so it leaves the wait statement alone: a handler that
-    // interrupted this run before it got here may be pausing, and its timer must resume it.
-    if (first != 'E') rt.wait.statement = ctx.frame.current;
+    const bool inMacro = run_mode::IsMacro(ctx.frame.mode);
 
     double duration = 0;
+    std::string condition;
     if (first == 'P') {
         Option option;
         int position = 0;
         NextOption(ctx.text, position, option);
         duration = static_cast<float>(Evaluate(rt, option.value));
-        rt.wait.condition.clear();
     } else if (first == 'E') {
         if (rt.runState.inHandlerRun) {
             rt.host.ShowMessage("Endlos warten in Unterprogramm ung\xFCltig (\"Zur\xFC" "ck\" verwenden!)!", "Fehler!",
@@ -77,23 +107,36 @@ Flow Wait(CommandContext& ctx) {
             rt.values.abort = true;
             return Flow::Next;
         }
+        if (inMacro) return WaitInPlace(rt, {}, -1);
+        // An endless wait sets no timer, so it leaves the wait statement alone: a handler that
+        // interrupted this run before it got here may be pausing, and its timer must resume it.
         return Flow::Suspend;
     } else if (first == 'Q') {
-        rt.wait.condition = raw;
+        condition = raw;
         // Consumes the key presses made before the wait: only later ones count.
-        TestWaitCondition(rt, rt.wait.condition);
+        TestWaitCondition(rt, condition);
         duration = 0.01;
     } else {
-        rt.wait.condition = raw;
+        condition = raw;
         duration = 0.9;
     }
 
     // A negative pause does not wait, like a pause of 0.
-    if (!(duration > 0)) return Flow::Next;
-    if (TestWaitCondition(rt, rt.wait.condition)) return Flow::Next;
+    if (!(duration > 0)) {
+        if (!inMacro) SetPendingWait(rt, ctx.frame.current, condition);
+        return Flow::Next;
+    }
+    if (TestWaitCondition(rt, condition)) {
+        if (!inMacro) SetPendingWait(rt, ctx.frame.current, condition);
+        return Flow::Next;
+    }
 
     const double seconds = duration > kMaxPauseSeconds ? kMaxPauseSeconds : duration;
-    rt.host.StartWaitTimer(static_cast<int>(RoundedInteger(seconds * 1000)));
+    const int milliseconds = static_cast<int>(RoundedInteger(seconds * 1000));
+    if (inMacro) return WaitInPlace(rt, condition, milliseconds);
+
+    SetPendingWait(rt, ctx.frame.current, condition);
+    rt.host.StartWaitTimer(milliseconds);
     if (!rt.wait.condition.empty()) WaitTick(rt);
 
     if (rt.runState.inHandlerRun) {

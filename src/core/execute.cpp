@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/end_program.h"
+#include "core/events.h"
 #include "core/runtime.h"
 
 namespace nudge {
@@ -52,6 +53,7 @@ void ExecuteStatements(Runtime& rt, int start, int16_t& mode) {
         rt.runState.inHandlerRun = true;
     }
 
+    const uint32_t generation = rt.runGeneration;
     ExecutionFrame frame{start, static_cast<int>(rt.statements.size()) - 1, mode, 0, 0, {}, 0};
     // The text handed to the handlers; one buffer for the whole run, so that statements do not
     // each allocate their own copy.
@@ -79,15 +81,19 @@ void ExecuteStatements(Runtime& rt, int start, int16_t& mode) {
             }
         }
 
+        // Replaced by a fresh run: this run stops where it is, without the steps of a run's end.
+        if (RunReplaced(rt, generation)) return;
         if (flow == Flow::Stop) break;
         if (flow == Flow::Suspend) return;
         if (flow == Flow::Repeat) {
             PumpIfDue(rt);
+            if (RunReplaced(rt, generation)) return;
             if (rt.values.abort) break;
             continue;
         }
 
         PumpIfDue(rt);
+        if (RunReplaced(rt, generation)) return;
         if (rt.values.abort) break;
         if (frame.current == static_cast<int>(rt.statements.size()) - 1) EndProgram(rt, 0);
         ++frame.current;

@@ -87,6 +87,9 @@ public:
     virtual uint64_t TickMs() = 0;
     // Lets every pending window message run (events, timers, painting).
     virtual void PumpMessages() = 0;
+    // Sleeps until a window message arrives or `milliseconds` pass, then lets the pending
+    // messages run. False when the program has been asked to end, so a waiting loop stops.
+    virtual bool WaitForMessages(int milliseconds) = 0;
 
     // Arms the one-shot timer that calls RunDeferred the next time window messages run.
     virtual void ArmDeferredTimer() = 0;

@@ -77,8 +77,13 @@ public:
 
     // Set while RaiseEvent runs a handler.
     bool handlerActive = false;
-    // The request the one-shot timer carries out next (see PostDeferred).
-    std::optional<std::variant<std::string, int>> deferred;
+    // The requests the one-shot timer carries out next (see PostDeferred): an event name, and
+    // the start of a fresh run.
+    std::optional<std::string> deferred;
+    std::optional<int> freshStart;
+    // Moves on whenever a pending fresh run gives up the runs under way; a run that sees it
+    // change stops where it is and leaves the call stack alone, which belongs to the new run.
+    uint32_t runGeneration = 0;
 
     // Clean-up steps of subsystems that hold something outside the process; program end calls
     // each that is set, in its place among the other steps.

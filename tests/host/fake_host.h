@@ -277,6 +277,12 @@ public:
     int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override;
     uint64_t TickMs() override { return ticks; }
     void PumpMessages() override;
+    // Time passes as asked, then the messages run.
+    bool WaitForMessages(int milliseconds) override {
+        ticks += static_cast<uint64_t>(milliseconds);
+        PumpMessages();
+        return !quitPending;
+    }
     void LoadHiddenForm() override { ++hiddenFormLoads; }
     void UnloadStatusWindow() override { ++statusUnloads; }
     void ShowStatusWindow(const StatusDisplay& display) override { statusShows.push_back(display); }
@@ -377,6 +383,7 @@ public:
     std::deque<std::optional<std::string>> entries;  // nullopt: the user cancels
     int dialogUnloads = 0;
     int deferredArms = 0;
+    bool quitPending = false;
     int timerStops = 0;
     // Wait and interval timers: their interval in milliseconds, 0 while off.
     int waitTimerMs = 0;

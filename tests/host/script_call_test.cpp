@@ -5,6 +5,7 @@
 
 #include "commands/script_call.h"
 #include "core/end_program.h"
+#include "core/events.h"
 #include "core/labels.h"
 #include "script_runner.h"
 #include "start/scramble.h"
@@ -132,6 +133,32 @@ TEST_F(ScriptCallTest, TableRestoredWhenTheFunctionJumpsOrFails) {
     EXPECT_EQ(FindLabel(rt, "Ziel"), 4);
 }
 
+TEST_F(ScriptCallTest, HostileMacroFiles) {
+    // Binary garbage with NULs, a line of 100 000 characters, and more statements than a table
+    // holds: nothing crashes, the table stops at its limit, and what was read still runs.
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919) % 256);
+    host.files.Put("C:\\M\\MUELL.NGS", garbage);
+    host.files.Put("C:\\M\\LANG.NGS", Lines({"19\tLang", "40\t" + std::string(100000, 'x'), "45"}));
+    Texts many = {"19\tVorn", "40\tvorn", "45"};
+    for (int i = 0; i < 40000; ++i) many.push_back("22\tA=" + std::to_string(i));
+    many.insert(many.end(), {"19\tHinten", "40\thinten", "45"});
+    host.files.Put("C:\\M\\VIEL.NGS", Lines(many));
+
+    Run({"53\tX|C:\\M\\muell.ngs||", "53\tLang|C:\\M\\lang.ngs||", "53\tVorn|C:\\M\\viel.ngs||",
+         "53\tHinten|C:\\M\\viel.ngs||", "40\tEnde"});
+    ASSERT_EQ(Printed().size(), 3u);
+    EXPECT_EQ(Printed()[0].size(), 100000u);
+    EXPECT_EQ(Printed()[1], "vorn");
+    EXPECT_EQ(Printed()[2], "Ende");
+    // Entries 0 to 32000, then the closing "Zurück" and the end marker.
+    EXPECT_LE(rt.macroTable.size(), static_cast<size_t>(kMaxStatementNumber) + 3);
+    // The garbage held no function, and the one behind the limit was never read.
+    EXPECT_EQ(Shown(), (Texts{"Funktion 'X' nicht gefunden!/nudge.exe-Runtime",
+                              "Funktion 'Hinten' nicht gefunden!/nudge.exe-Runtime"}));
+    EXPECT_EQ(rt.statements.size(), 5u);
+}
+
 TEST_F(ScriptCallTest, RecursionEndsInStackOverflow) {
     host.files.Put("C:\\M\\REK.NGS", Lines({"19\tRek", "53\tRek|C:\\M\\rek.ngs||"}));
     Run({"53\tRek|C:\\M\\rek.ngs||", "40\tEnde"});
@@ -227,8 +254,82 @@ TEST_F(ScriptCallTest, ScriptingObjectReachesTheRun) {
     EXPECT_EQ(seen, (Texts{"2.0.12", "1", "Falsch", "Falsch", "Falsch", "Wahr"}));
     EXPECT_EQ(Printed(), (Texts{"Start 1"}));
     // The fresh run at the label waits for the deferred timer.
-    ASSERT_TRUE(rt.deferred.has_value());
-    EXPECT_EQ(std::get<int>(*rt.deferred), 0);
+    ASSERT_TRUE(rt.freshStart.has_value());
+    EXPECT_EQ(*rt.freshStart, 0);
+}
+
+TEST_F(ScriptCallTest, GoToReplacesTheRunsUnderWay) {
+    // A main run pausing, a handler that interrupts it and asks script code for a fresh run. The
+    // platform's timer starts that run either after the handler's statement (a pump) or while
+    // the script code still runs (a message box of its own): either way nothing more of the
+    // handler or of the paused run executes, and the pause is cancelled.
+    for (const bool timerInsideScriptCode : {false, true}) {
+        SCOPED_TRACE(timerInsideScriptCode ? "timer inside the script code" : "timer after the statement");
+        Printed().clear();
+        rt.ResetRunWideValues();
+        SetVariable(rt, "Spaet", "");
+        host.scriptLanguages.onRun = [&](ScriptingObject& object) {
+            object.GoTo("Neu");
+            if (timerInsideScriptCode) RunDeferred(rt);
+            object.SetVariable("Spaet", "1");
+        };
+        rt.statements = Statements({"40	vorher", "31	P'5'", "40	nach der Pause", "31	E", "19	Handler",
+                                    "53	||GeheZu|V", "40	im Handler", "45", "19	Neu", "40	neu [Spaet]",
+                                    "44	UP", "40	nie", "19	UP", "31	E"});
+        int16_t mode = run_mode::kFresh;
+        ExecuteStatements(rt, 0, mode);
+        ASSERT_EQ(host.waitTimerMs, 5000);
+        RaiseEvent(rt, "Handler", EventKind::Queued);
+        EXPECT_EQ(host.waitTimerMs, 0);
+        EXPECT_FALSE(rt.handlerActive);
+        RunDeferred(rt);
+        RunDeferred(rt);  // nothing is pending any more
+        EXPECT_EQ(Printed(), (Texts{"vorher", timerInsideScriptCode ? "neu " : "neu 1"}));
+        // The fresh run's subroutine call is still on its stack: the old handler took nothing off.
+        EXPECT_EQ(rt.callStack.size(), 1u);
+        EXPECT_FALSE(rt.freshStart.has_value());
+    }
+}
+
+TEST_F(ScriptCallTest, WaitInsideAMacroFunctionWaitsInPlace) {
+    // The function's statements stay in the table while it waits; window messages run meanwhile
+    // (here they set X), and the function goes on behind its wait before the caller does.
+    host.files.Put("C:\M\WARTEN.NGS", Lines({"19	Pause", "40	vor", "31	P'2'", "40	nach [X]", "45",
+                                               "19	Bis", "40	vor", "31	A'[X]=3'", "40	nach [X]", "45",
+                                               "19	Endlos", "40	vor", "31	E", "40	nie", "45"}));
+    struct Case {
+        std::string function;
+        int abortAfterPumps;  // 0: never
+        Texts printed;
+        uint64_t minTicks;
+    };
+    const Case cases[] = {
+        {"Pause", 0, {"vor", "nach 1", "Ende"}, 2000},
+        {"Bis", 0, {"vor", "nach 3", "Ende"}, 2700},
+        {"Endlos", 5, {"vor"}, 0},  // only the abort flag (or the program's end) ends it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        Printed().clear();
+        host.ticks = 0;
+        rt.lastPumpTick = 0;
+        int pumps = 0;
+        size_t tableWhileWaiting = 0;
+        host.onPump = [&] {
+            ++pumps;
+            tableWhileWaiting = rt.statements.size();
+            SetVariable(rt, "X", std::to_string(pumps));
+            if (pumps == c.abortAfterPumps) rt.values.abort = true;
+        };
+        const bool ended = Run({"53	" + c.function + "|C:\M\warten.ngs||", "40	Ende"});
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(Printed(), c.printed);
+        EXPECT_GT(tableWhileWaiting, 2u);
+        EXPECT_EQ(rt.statements.size(), 2u);
+        EXPECT_GE(host.ticks, c.minTicks);
+        // The wait timer belongs to the runs that can be resumed; this one was never set.
+        EXPECT_EQ(host.waitTimerMs, 0);
+    }
 }
 
 } // namespace

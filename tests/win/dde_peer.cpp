@@ -11,6 +11,7 @@
 //       pokea:ITEM=TEXT     the same as CF_TEXT in the ANSI code page
 //       timeout:MS          the timeout of the following transactions (default 10000): "timeout MS"
 //       time:N:TEXT         N executes of TEXT: "time N MICROSECONDS_PER_EXECUTE failures F"
+//       executebig:N        an execute of N times "x": "execute ok" or "execute failed ERROR"
 //       disconnect          ends the conversation: "disconnect"
 //     Exit code 0; 2 when the connection fails ("connect failed ERROR").
 //   dde_peer server SERVICE TOPIC LOG
@@ -225,6 +226,9 @@ int RunClient(const std::wstring& service, const std::wstring& topic, int count,
                     .count();
             Out(L"time " + std::to_wstring(n) + L" " + std::to_wstring(n > 0 ? micros / n : 0) + L" failures " +
                 std::to_wstring(failures));
+        } else if (verb == L"executebig") {
+            const std::wstring text(std::wcstoul(arg.c_str(), nullptr, 10), L'x');
+            Out(Execute(conversation, text, timeout) ? L"execute ok" : L"execute failed " + Error());
         } else if (verb == L"disconnect") {
             ::DdeDisconnect(conversation);
             conversation = nullptr;

@@ -120,6 +120,15 @@ void Win32Host::LoadHiddenForm() {
     dde_.Start(hiddenForm_.Handle());
 }
 
+bool Win32Host::WaitForMessages(int milliseconds) {
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(milliseconds < 0 ? 0 : milliseconds), QS_ALLINPUT,
+                                  MWMO_INPUTAVAILABLE);
+    PumpMessages();
+    // PumpMessages leaves a quit request in the queue for the main message loop.
+    MSG msg;
+    return !::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
+}
+
 void Win32Host::ArmDeferredTimer() {
     hiddenForm_.Load(instance_);
     ::SetTimer(hiddenForm_.Handle(), HiddenForm::kDeferredTimer, 1, nullptr);

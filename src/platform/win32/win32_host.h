@@ -45,6 +45,7 @@ public:
     int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override;
     uint64_t TickMs() override { return ::GetTickCount64(); }
     void PumpMessages() override;
+    bool WaitForMessages(int milliseconds) override;
     void LoadHiddenForm() override;
     void ArmDeferredTimer() override;
     void StopTimers() override;

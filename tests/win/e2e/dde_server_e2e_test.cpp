@@ -232,5 +232,26 @@ TEST(DdeServerE2E, HandlerWithMessageBoxHoldsItsClient) {
     EXPECT_LT(geduld, lastBox);  // counted from the end: the command came after the second box
 }
 
+// A client that floods the server, an execute of a megabyte, and executes that arrive while the
+// program ends: every execute is counted once, and the end neither hangs nor crashes.
+TEST(DdeServerE2E, FloodHugeExecuteAndExecutesDuringTheEnd) {
+    ScratchDir dir;
+    dir.Write("flut.ngs", ScriptText("22\tn=0\n31\tE\n19\tDDE_Befehl\n22\tn=[n]+1|C\n45\n"));
+    NudgeProcess nudge(dir, "flut.ngs");
+    const Lines flood = ClientOnceServing(dir, {"nudge", "nudgeEXE", "time:500:Hallo", "executebig:1048576",
+                                                "execute:VARIABLE n", "request:L_DDE"});
+    ASSERT_EQ(flood.size(), 4u);
+    EXPECT_EQ(flood[0].substr(flood[0].find(" failures")), " failures 0");
+    EXPECT_EQ(flood[1], "execute ok");
+    EXPECT_EQ(flood[3], "request 501");
+
+    const Lines end = Client(dir, {"nudge", "nudgeEXE", "timeout:3000", "execute:BEENDEN", "execute:Hallo",
+                                   "execute:Hallo"});
+    ASSERT_EQ(end.size(), 4u);
+    EXPECT_EQ(end[1], "execute ok");
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.ExitCode(), 0u);
+}
+
 } // namespace
 } // namespace nudge::e2e

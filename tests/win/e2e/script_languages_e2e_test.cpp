@@ -60,22 +60,42 @@ TEST(ScriptLanguagesE2E, ObjectMembersFromJScriptAndVBScript) {
                                   "53\t|main.js||\n"
                                   "19\t[X]|[V]\n"
                                   "53\t|werte.vbs||\n"
-                                  "19\t[B]|[C]\n"
+                                  "19\tnie\n"
                                   "31\tE\n"
                                   "19\tHandler\n"
                                   "19\tim Handler\n"
                                   "45\n"
                                   "19\tNeu\n"
-                                  "19\tneu gestartet [C]\n"));
+                                  "19\tneu gestartet [B] [C]\n"));
     NudgeProcess nudge(dir, "o.ngs");
     ASSERT_TRUE(nudge.Wait(kTimeout));
     EXPECT_EQ(nudge.ExitCode(), 0u);
     const std::vector<std::string> labels = nudge.Labels();
-    // Aufruf ran the handler at once (no handler was running); GeheZu started a fresh run at
-    // its label once the old run waited. Variables outlive the fresh run.
-    const std::vector<std::string> expected = {"Handler", "im Handler", Cp1252("Grüße!|2.0.12"), "Wahr|2,5", "Neu",
-                                               "neu gestartet 2,5"};
+    // Aufruf ran the handler at once (no handler was running); GeheZu replaced the run: nothing
+    // behind the call ran, the fresh run started at its label. Variables outlive the old run.
+    const std::vector<std::string> expected = {"Handler", "im Handler", Cp1252("Grüße!|2.0.12"), "Neu",
+                                               "neu gestartet Wahr 2,5"};
     EXPECT_EQ(labels, expected);
+}
+
+// GeheZu gives up the run that called the script code: not one more statement of it runs, and
+// its pause never resumes it. A pause inside a macro function waits where it is, so the rest of
+// the function runs before its caller goes on.
+TEST(ScriptLanguagesE2E, GoToEndsTheOldRunAndAMacroPauseWaitsInPlace) {
+    ScratchDir dir;
+    dir.Write("makro.ngs", ScriptText("19\tWarte\n31\tP'1'\n19\tnach der Pause im Makro\n45\n"));
+    dir.Write("g.ngs", ScriptText("53\t||GeheZu \"Neu\"|V\n"
+                                  "19\talt\n"
+                                  "31\tP'3'\n"
+                                  "19\talt nach der Pause\n"
+                                  "31\tE\n"
+                                  "19\tNeu\n"
+                                  "53\tWarte|makro.ngs||\n"
+                                  "19\tnach dem Makro\n"));
+    NudgeProcess nudge(dir, "g.ngs");
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.ExitCode(), 0u);
+    EXPECT_EQ(nudge.Labels(), (std::vector<std::string>{"Neu", "Warte", "nach der Pause im Makro", "nach dem Makro"}));
 }
 
 // Without VBScript. An environment variable set here does not reach the Unix environment of a

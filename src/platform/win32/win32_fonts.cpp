@@ -16,8 +16,12 @@ bool Win32Fonts::AddFont(const std::string& resourcePath, const std::string& fon
     const std::wstring resource = Widen(resourcePath);
     // Over an existing resource file the call fails and leaves that file as it is; the font is
     // added from it all the same.
-    ::CreateScalableFontResourceW(0, resource.c_str(), Widen(fontPath).c_str(), nullptr);
-    return ::AddFontResourceW(resource.c_str()) > 0;
+    const bool existed = ::GetFileAttributesW(resource.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const bool made = ::CreateScalableFontResourceW(0, resource.c_str(), Widen(fontPath).c_str(), nullptr) != 0;
+    if (::AddFontResourceW(resource.c_str()) > 0) return true;
+    // A file that is no font leaves no resource file of ours behind.
+    if (made && !existed) ::DeleteFileW(resource.c_str());
+    return false;
 }
 
 bool Win32Fonts::RemoveFont(const std::string& resourcePath) {

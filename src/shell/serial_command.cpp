@@ -46,8 +46,7 @@ Flow SerialCommand(CommandContext& ctx) {
     if (request.port != 0) port = rt.host.SerialPorts().Open(request.port, request.baudRate);
     if (!port) {
         if (rt.values.errorMessages) {
-            rt.host.ShowMessage("Fehler beim \xD6" "ffnen vom COM" + request.portName + ":!", "Fehler",
-                                mb::kOk | mb::kIconStop);
+            rt.Message("Fehler beim \xD6" "ffnen vom COM" + request.portName + ":!", "", mb::kOk | mb::kIconStop);
             rt.values.abort = true;
         }
         if (request.receive) SetVariable(rt, variable, std::string());

@@ -165,6 +165,7 @@ TEST_F(SerialTest, MissingPortWithMessagesOn) {
     Run({"46\tX=C'9'E", "40\tdanach"});
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].text, "Fehler beim \xD6" "ffnen vom COM9:!");
+    EXPECT_EQ(host.shown[0].caption, rt.appTitle);
     EXPECT_EQ(host.shown[0].style, mb::kOk | mb::kIconStop);
     EXPECT_EQ(GetVariable(rt, "X"), "");
     EXPECT_TRUE(Printed().empty());

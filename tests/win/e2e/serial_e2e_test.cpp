@@ -224,12 +224,14 @@ TEST(SerialE2E, CountsLinesAndAZeroCount) {
 
 TEST(SerialE2E, MissingPortStopsTheScriptOnlyWithMessagesOn) {
     ScratchDir dir;
-    dir.Write("fehlt.ngs", ScriptText("46\tX=C'9'E\n"
+    dir.Write("fehlt.ngs", ScriptText("^Modemtest\n"
+                                      "46\tX=C'9'E\n"
                                       "40\tweiter\n"));
     NudgeProcess nudge(dir, "fehlt.ngs");
-    HWND box = robot::WaitForWindow("Fehler", kTimeout, nudge.Id());
+    HWND box = robot::WaitForWindowShowing(Cp1252("Fehler beim \xC3\x96" "ffnen vom COM9:!"), kTimeout, nudge.Id());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(robot::StaticTexts(box).back(), Cp1252("Fehler beim \xC3\x96" "ffnen vom COM9:!"));
+    // The caption of message boxes that bring none: the script's title.
+    EXPECT_EQ(robot::WindowText(box), "Modemtest");
     ASSERT_TRUE(robot::PressButton(box, "OK"));
     ASSERT_TRUE(nudge.Wait(kTimeout));
     EXPECT_TRUE(Written(nudge).empty());

@@ -260,7 +260,7 @@ TEST(SerialE2E, EndlessReadEndedByAHandlerThatStopsTheScript) {
                                        "40\tnach dem Lesen\n"
                                        "31\tE\n"
                                        "19\tAnzeige_Element_stopp\n"
-                                       "6\tweiter|J\n"
+                                       "6\tweiter|Weiter warten?|J\n"
                                        "19\tweiter\n"
                                        "45\n"));
     NudgeProcess nudge(dir, "warten.ngs");
@@ -273,8 +273,10 @@ TEST(SerialE2E, EndlessReadEndedByAHandlerThatStopsTheScript) {
     ASSERT_TRUE(robot::PressButton(question, "Abbrechen"));
     ASSERT_TRUE(nudge.Wait(kTimeout));
     EXPECT_TRUE(Written(nudge).empty());
-    EXPECT_TRUE(nudge.Labels().empty() || std::find(nudge.Labels().begin(), nudge.Labels().end(), "weiter") ==
-                                              nudge.Labels().end());
+    // The handler ran, and Cancel stopped it before its jump.
+    const Texts labels = nudge.Labels();
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "Anzeige_Element_stopp"), 1);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "weiter"), 0);
 }
 
 } // namespace

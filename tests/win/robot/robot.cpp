@@ -504,7 +504,9 @@ bool ClickScreen(POINT point, MouseButton button) {
 bool DoubleClickScreen(POINT point, MouseButton button) {
     if (!ClickScreen(point, button)) return false;
     ::Sleep(50);
-    return SendButton(DownFlag(button)) && SendButton(UpFlag(button));
+    if (!SendButton(DownFlag(button))) return false;
+    ::Sleep(150);
+    return SendButton(UpFlag(button));
 }
 
 bool HoldScreen(POINT point, DWORD milliseconds, MouseButton button) {

@@ -96,7 +96,9 @@ bool ClickCloseBox(HWND window);
 enum class MouseButton { Left, Right };
 // Moves the cursor to `point` and presses and releases the button there.
 bool ClickScreen(POINT point, MouseButton button = MouseButton::Left);
-// Two clicks at `point` in quick succession (well inside the double-click time).
+// Two clicks at `point` in quick succession (well inside the double-click time); the second
+// press is held for a moment, so that a program that handles presses later (from a timer) sees
+// the double click before the button comes up again.
 bool DoubleClickScreen(POINT point, MouseButton button = MouseButton::Left);
 // Presses the button at `point`, holds it `milliseconds`, and releases it.
 bool HoldScreen(POINT point, DWORD milliseconds, MouseButton button = MouseButton::Left);

@@ -74,6 +74,8 @@ protected:
     // Runs the script to its end; the texts it wrote with command 40.
     static Texts Run(const ScratchDir& dir, const std::string& name, const std::string& statements) {
         dir.Write(name, ScriptText(statements));
+        // Each run's own trace: the runs share the directory.
+        ::DeleteFileA((dir / "trace.txt").c_str());
         NudgeProcess nudge(dir, name);
         EXPECT_TRUE(nudge.Wait(kTimeout));
         return TextsOfCode(nudge.Trace(), 40);
@@ -97,7 +99,8 @@ TEST_F(FontE2E, AddedWhereItLiesSeenByALaterProcessAndRemoved) {
     EXPECT_EQ(std::stoi(counts[1]), before + 1);
     EXPECT_EQ(std::stoi(counts[2]), before);
     // The resource file stays beside the font; the font folder is not touched.
-    EXPECT_EQ(SizeOf(dir / "NEU.FOT"), 480u);
+    // The resource file holds the font's path: its size depends on it (480 bytes and more).
+    EXPECT_GE(SizeOf(dir / "NEU.FOT"), 480u);
     EXPECT_FALSE(Exists(FontFolder() + "NEU.TTF"));
 
     // Added by one process, the font is there for the next one; the name ".TTF" is added to.
@@ -113,12 +116,12 @@ TEST_F(FontE2E, InstallCopiesIntoTheFontFolderAndListsIt) {
     PutFont(dir, "NEU.TTF");
     const Texts counts = Run(dir, "installieren.ngs",
                              "40\t[ANZAHLSCHRIFTEN]\n"
-                             "32\t|NEU|\n"
+                             "32\t|" + dir.Path() + "\\NEU|\n"
                              "40\t[ANZAHLSCHRIFTEN]\n");
     ASSERT_EQ(counts.size(), 2u);
     EXPECT_EQ(std::stoi(counts[1]), std::stoi(counts[0]) + 1);
     EXPECT_EQ(SizeOf(FontFolder() + "NEU.TTF"), SizeOf(fixture_));
-    EXPECT_EQ(SizeOf(FontFolder() + "NEU.FOT"), 480u);
+    EXPECT_GE(SizeOf(FontFolder() + "NEU.FOT"), 480u);
     EXPECT_FALSE(Exists(dir / "NEU.FOT"));
     wchar_t listed[64] = {};
     DWORD size = sizeof listed;

@@ -127,8 +127,8 @@ TEST(SerialE2E, CommandLineAndItsAnswerAtTheGivenSpeed) {
     REQUIRE_SERIAL_PAIR(modem);
     ASSERT_TRUE(SetBaudRate(5, 9600));
     ScratchDir dir;
-    dir.Write("modem.ngs", ScriptText("46\tAntwort=C'5'B'19200'T'ATZ'RE\n"
-                                      "40\t<[Antwort]>\n"));
+    dir.Write("modem.ngs", ScriptText("46\tZeile=C'5'B'19200'T'ATZ'RE\n"
+                                      "40\t<[Zeile]>\n"));
     NudgeProcess nudge(dir, "modem.ngs");
     EXPECT_EQ(modem.ReceiveUntil("\r\n"), "ATZ\r\n");
     modem.Send("OK\r\nRING\r\n");
@@ -160,11 +160,12 @@ TEST(SerialE2E, ExpectedTextInPiecesAndTheTimeLimit) {
         EXPECT_EQ(Written(nudge), Texts{"<Modem 1\r\nOK>"});
     }
     // Without "OK" the five seconds run out, and the part that came is thrown away.
-    dir.Write("ohne.ngs", ScriptText("40\tvor [TICKS]\n"
+    ScratchDir second;
+    second.Write("ohne.ngs", ScriptText("40\tvor [TICKS]\n"
                                      "46\tA=C'5'T'ATI'RW'OK'O'5'\n"
                                      "40\t<[A]>\n"
                                      "40\tnach [TICKS]\n"));
-    NudgeProcess nudge(dir, "ohne.ngs");
+    NudgeProcess nudge(second, "ohne.ngs");
     modem.received.clear();
     EXPECT_EQ(modem.ReceiveUntil("ATI\r\n"), "ATI\r\n");
     modem.Send("Modem 1\r\nO");
@@ -216,8 +217,9 @@ TEST(SerialE2E, CountsLinesAndAZeroCount) {
 
     Modem again;  // reads away the "def" left on the line
     again.Send("a\nbcd");
-    dir.Write("zeile.ngs", ScriptText("46\tX=C'5'A'3'\n40\t<[X]>\n"));
-    NudgeProcess line(dir, "zeile.ngs");
+    ScratchDir second;
+    second.Write("zeile.ngs", ScriptText("46\tX=C'5'A'3'\n40\t<[X]>\n"));
+    NudgeProcess line(second, "zeile.ngs");
     ASSERT_TRUE(line.Wait(kTimeout));
     EXPECT_EQ(Written(line), Texts{"<a>"});
 }

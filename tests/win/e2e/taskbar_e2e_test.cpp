@@ -62,7 +62,8 @@ TEST(TaskbarE2E, PressesRunLabelsTheTipChangesAndProgramEndRemovesTheIcon) {
                                        "19\tTaskleiste_MaustasteRechts_Doppelklick\n"
                                        "40\tende\n"));
     NudgeProcess nudge(dir, "leiste.ngs");
-    ASSERT_TRUE(Eventually([&] { return TipOnHover(icon) == Cp1252("Mein Programm \xC3\xBC"); }));
+    std::string seen;
+    ASSERT_TRUE(Eventually([&] { return (seen = TipOnHover(icon)) == Cp1252("Mein Programm \xC3\xBC"); })) << seen;
     EXPECT_TRUE(Written(nudge).empty()) << "hovering runs no label";
 
     // A press held for 300 ms: the label of the press runs before the button comes up.

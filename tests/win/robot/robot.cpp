@@ -533,8 +533,9 @@ std::string VisibleTooltipText() {
     ::EnumWindows(
         [](HWND window, LPARAM found) -> BOOL {
             if (!HasClass(window, L"tooltips_class32") || !::IsWindowVisible(window)) return TRUE;
+            // Other programs' tooltip windows may be shown without a text.
             *reinterpret_cast<std::string*>(found) = WindowText(window);
-            return FALSE;
+            return reinterpret_cast<std::string*>(found)->empty() ? TRUE : FALSE;
         },
         reinterpret_cast<LPARAM>(&text));
     return text;

@@ -105,7 +105,8 @@ bool HoldScreen(POINT point, DWORD milliseconds, MouseButton button = MouseButto
 // Moves the cursor to `point` (by two moves, so that whatever lies there sees the mouse arrive)
 // and leaves it there for `milliseconds`.
 bool HoverScreen(POINT point, DWORD milliseconds);
-// The text of the tooltip window (class tooltips_class32) that is visible now; "" when none is.
+// The text of the tooltip window (class tooltips_class32) that is visible now with a text; ""
+// when none is.
 std::string VisibleTooltipText();
 // The point of the first icon of the taskbar's notification area: the right end of the
 // taskbar (Shell_TrayWnd), where the system puts it; nothing when there is no taskbar.

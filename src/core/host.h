@@ -18,12 +18,15 @@
 #include "core/dialog_access.h"
 #include "core/drawing_access.h"
 #include "core/file_system.h"
+#include "core/font_access.h"
 #include "core/input_access.h"
 #include "core/locale.h"
 #include "core/media_access.h"
 #include "core/script_languages.h"
+#include "core/serial_access.h"
 #include "core/settings_access.h"
 #include "core/system_access.h"
+#include "core/taskbar_access.h"
 
 namespace nudge {
 
@@ -156,6 +159,12 @@ public:
     virtual DdeAccess& Dde() = 0;
     // VBScript and JScript engines (command 53).
     virtual ScriptLanguageAccess& ScriptLanguages() = 0;
+    // The serial ports (command 46).
+    virtual SerialAccess& SerialPorts() = 0;
+    // The system's font table (command 32).
+    virtual FontAccess& Fonts() = 0;
+    // The icon in the taskbar's notification area (command 56).
+    virtual TaskbarAccess& Taskbar() = 0;
 
     // Ends the process at once; nothing behind the call runs.
     [[noreturn]] virtual void EndProcess(int exitCode) = 0;

@@ -20,6 +20,9 @@
 #include "files/text_files.h"
 #include "settings/ini_files.h"
 #include "settings/registry.h"
+#include "shell/font_command.h"
+#include "shell/serial_command.h"
+#include "shell/taskbar_command.h"
 #include "start/macro_loader.h"
 #include "start/read_names.h"
 #include "system/input_commands.h"
@@ -38,10 +41,8 @@ namespace {
 // and 19 (label).
 //
 // Commands not built yet, which therefore still do nothing when executed:
-//                             32 install a font
 //                             42 Start-menu entry       43 Program Manager
-//   46 serial port                                      48 DDE client
-//   56 taskbar icon
+//                                                       48 DDE client
 // Each subsystem registers its handlers here (portable ones) or in the Win32 layer's
 // registration, and takes its codes off this list.
 void RegisterCommands(CommandTable& table) {
@@ -74,6 +75,10 @@ void RegisterCommands(CommandTable& table) {
     // Text, shapes and pictures, on the window's drawing and the host's Printer(); video and
     // sound through the host's Media().
     RegisterGraphicsCommands(table);
+    // Devices and the desktop shell, through the host's Fonts(), SerialPorts() and Taskbar().
+    RegisterFontCommand(table);
+    RegisterSerialCommand(table);
+    RegisterTaskbarCommand(table);
 }
 
 } // namespace
@@ -87,6 +92,7 @@ Interpreter::Interpreter(Host& host) : Runtime(host) {
     statementText = std::make_unique<ExpandedStatementText>();
     InstallPrintJobEnd(*this);
     InstallSoundEnd(*this);
+    InstallTaskbarEnd(*this);
     InstallOleObjectRelease(*this);
     InstallDdeServer(*this);
     InstallMacroScriptLoader(*this, &LoadMacroScript);

@@ -17,7 +17,7 @@ set(below_settings ${subsystem_below})
 set(below_system ${subsystem_below})
 set(below_dialog ${subsystem_below})
 set(below_graphics ${subsystem_below} dialog)
-set(below_shell ${subsystem_below})
+set(below_shell ${subsystem_below} files dialog)
 set(below_start core services vars commands files settings system dialog graphics shell)
 set(below_platform core services vars commands files settings system dialog graphics shell start)
 

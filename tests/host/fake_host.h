@@ -19,6 +19,7 @@
 #include "fake_dialogs.h"
 #include "fake_desktop.h"
 #include "fake_drawing.h"
+#include "fake_shell.h"
 #include "fake_system.h"
 
 namespace nudge::test {
@@ -349,12 +350,17 @@ public:
     CommonDialogAccess& CommonDialogs() override { return commonDialogs; }
     DdeAccess& Dde() override { return dde; }
     ScriptLanguageAccess& ScriptLanguages() override { return scriptLanguages; }
+    FontAccess& Fonts() override { return fonts; }
+    SerialAccess& SerialPorts() override { return serial; }
+    TaskbarAccess& Taskbar() override { return taskbar; }
     FakeRegistry registry;
     FakeProfiles profiles;
     FakePrograms programs;
     FakeShutdown shutdown;
     FakeWindows windows;
     FakeDialogs dialogs;
+    FakeTaskbar taskbar{dialogs};
+    FakeFonts fonts;
     FakePrinter printer;
     FakeMedia media;
     FakeAutomation automation;
@@ -374,6 +380,7 @@ public:
     std::vector<Shown> shown;
     std::deque<int> answers;  // answers of the next message boxes; OK when empty
     uint64_t ticks = 0;
+    FakeSerial serial{ticks};
     int pumps = 0;
     int hiddenFormLoads = 0;
     int statusUnloads = 0;

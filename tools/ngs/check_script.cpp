@@ -69,6 +69,7 @@ constexpr OptionTable kOptionTables[] = {
     {40, OptionPlace::Behind, 0, "LXYCFUKSNZWRBT"},     // window text
     {41, OptionPlace::Behind, 0, "PXYFNU", "U"},        // status window
     {44, OptionPlace::Behind, 1, "EJNTIVFS"},           // call
+    {46, OptionPlace::AfterEquals, 0, "CBTRMEWAO"},     // serial port
     {47, OptionPlace::Behind, 0, "ZTOL"},               // read a text file
     {50, OptionPlace::Behind, 2, "CDS"},                // window menu
     {51, OptionPlace::Behind, 0, "XYWHAOEPD"},          // picture

@@ -34,6 +34,7 @@ LRESULT CALLBACK HiddenForm::WindowProc(HWND window, UINT message, WPARAM wParam
         self->onDdeWork();
         return 0;
     }
+    if (self != nullptr && self->onTaskbarMessage && self->onTaskbarMessage(message, lParam)) return 0;
     if (message == WM_ENDSESSION && wParam != FALSE && self != nullptr && self->onSessionEnd) {
         // A log-off or shutdown, the script's own included: the process has moments left, so
         // what the run left in the system goes now.

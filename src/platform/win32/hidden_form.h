@@ -28,6 +28,9 @@ public:
     std::function<void()> onSessionEnd;
     // kDdeWorkMessage arrived.
     std::function<void()> onDdeWork;
+    // Asked about every other message: true when it was the taskbar icon's notification, which
+    // the hook has then handled.
+    std::function<bool(UINT message, LPARAM lParam)> onTaskbarMessage;
 
     // Creates the window once; later calls keep the existing one.
     bool Load(HINSTANCE instance);

@@ -7,6 +7,7 @@
 #include "core/end_program.h"
 #include "core/events.h"
 #include "core/runtime.h"
+#include "shell/taskbar_command.h"
 #include "platform/win32/forms/input_box.h"
 #include "platform/win32/user_locale.h"
 #include "platform/win32/wide.h"
@@ -26,6 +27,11 @@ Win32Host::Win32Host(HINSTANCE instance)
           [this] { return dialogs_.TempPic(); },
           [] { return ::GetActiveWindow(); }}),
       input_([this] { PumpMessages(); }),
+      taskbar_(Win32Taskbar::Sources{[this] {
+                                         hiddenForm_.Load(instance_);
+                                         return hiddenForm_.Handle();
+                                     },
+                                     [this] { return dialogs_.TempPic(); }}),
       commonDialogs_(Win32CommonDialogs::Sources{
           [] { return ::GetActiveWindow(); },
           [this] { return printer_.InformationContext(); },
@@ -101,6 +107,11 @@ void Win32Host::Attach(Runtime& rt) {
         if (runtime_ != nullptr) CleanUpForSessionEnd(*runtime_);
     };
     hiddenForm_.onDdeWork = [this] { dde_.RunPending(); };
+    hiddenForm_.onTaskbarMessage = [this](UINT message, LPARAM lParam) {
+        if (message == 0 || message != taskbar_.NotificationMessage()) return false;
+        if (runtime_ != nullptr) TaskbarNotified(*runtime_, static_cast<int64_t>(lParam));
+        return true;
+    };
     hiddenForm_.onTimer = [this](UINT_PTR id) {
         if (runtime_ == nullptr) return;
         if (id == HiddenForm::kDeferredTimer) {

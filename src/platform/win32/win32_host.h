@@ -12,15 +12,18 @@
 #include "platform/win32/script/win32_script_languages.h"
 #include "platform/win32/win32_dde.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_fonts.h"
 #include "platform/win32/win32_input.h"
 #include "platform/win32/win32_media.h"
 #include "platform/win32/win32_printer.h"
 #include "platform/win32/win32_profiles.h"
 #include "platform/win32/win32_programs.h"
 #include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_serial.h"
 #include "platform/win32/win32_shutdown.h"
 #include "platform/win32/win32_windows.h"
 #include "platform/win32/win32_system.h"
+#include "platform/win32/win32_taskbar.h"
 
 namespace nudge {
 class Runtime;
@@ -64,6 +67,9 @@ public:
     CommonDialogAccess& CommonDialogs() override { return commonDialogs_; }
     DdeAccess& Dde() override { return dde_; }
     ScriptLanguageAccess& ScriptLanguages() override { return scriptLanguages_; }
+    FontAccess& Fonts() override { return fonts_; }
+    SerialAccess& SerialPorts() override { return serial_; }
+    TaskbarAccess& Taskbar() override { return taskbar_; }
     void SetNormalMousePointer() override;
     void StartWaitTimer(int milliseconds) override;
     void StopWaitTimer() override;
@@ -101,6 +107,10 @@ private:
     Win32Printer printer_;
     Win32Media media_;
     Win32Input input_;
+    Win32Fonts fonts_;
+    Win32Serial serial_;
+    // After the dialogs, whose TempPic gives its icon.
+    Win32Taskbar taskbar_;
     // After the printer: the font dialog lists the printer's fonts through its context.
     Win32CommonDialogs commonDialogs_;
     Win32ScriptLanguages scriptLanguages_;

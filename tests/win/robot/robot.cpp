@@ -481,4 +481,72 @@ bool DoubleClickEntry(HWND list, const std::string& text) {
            PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at) && PostMessageW(list, WM_LBUTTONUP, 0, at);
 }
 
+// --- The mouse at a point of the screen --------------------------------------------------
+
+namespace {
+
+DWORD DownFlag(MouseButton button) { return button == MouseButton::Left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN; }
+DWORD UpFlag(MouseButton button) { return button == MouseButton::Left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP; }
+
+bool SendButton(DWORD flag) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flag;
+    return ::SendInput(1, &input, sizeof(INPUT)) == 1;
+}
+
+} // namespace
+
+bool ClickScreen(POINT point, MouseButton button) {
+    return ::SetCursorPos(point.x, point.y) && SendButton(DownFlag(button)) && SendButton(UpFlag(button));
+}
+
+bool DoubleClickScreen(POINT point, MouseButton button) {
+    if (!ClickScreen(point, button)) return false;
+    ::Sleep(50);
+    if (!SendButton(DownFlag(button))) return false;
+    ::Sleep(150);
+    return SendButton(UpFlag(button));
+}
+
+bool HoldScreen(POINT point, DWORD milliseconds, MouseButton button) {
+    if (!::SetCursorPos(point.x, point.y) || !SendButton(DownFlag(button))) return false;
+    ::Sleep(milliseconds);
+    return SendButton(UpFlag(button));
+}
+
+bool HoverScreen(POINT point, DWORD milliseconds) {
+    if (!::SetCursorPos(point.x - 3, point.y)) return false;
+    ::Sleep(50);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = 3;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE;
+    if (::SendInput(1, &input, sizeof(INPUT)) != 1) return false;
+    ::SetCursorPos(point.x, point.y);
+    ::Sleep(milliseconds);
+    return true;
+}
+
+std::string VisibleTooltipText() {
+    std::string text;
+    ::EnumWindows(
+        [](HWND window, LPARAM found) -> BOOL {
+            if (!HasClass(window, L"tooltips_class32") || !::IsWindowVisible(window)) return TRUE;
+            // Other programs' tooltip windows may be shown without a text.
+            *reinterpret_cast<std::string*>(found) = WindowText(window);
+            return reinterpret_cast<std::string*>(found)->empty() ? TRUE : FALSE;
+        },
+        reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+bool FirstTrayIconPoint(POINT& point) {
+    HWND taskbar = ::FindWindowW(L"Shell_TrayWnd", nullptr);
+    RECT rect{};
+    if (taskbar == nullptr || !::GetWindowRect(taskbar, &rect)) return false;
+    point = POINT{rect.right - 11, (rect.top + rect.bottom) / 2};
+    return true;
+}
+
 } // namespace nudge::robot

@@ -92,6 +92,26 @@ bool ClickControl(HWND control);
 // A real mouse click on the close box of `window`'s title bar; false when it has none.
 bool ClickCloseBox(HWND window);
 
+// --- The mouse at a point of the screen, through the system's input queue ---
+enum class MouseButton { Left, Right };
+// Moves the cursor to `point` and presses and releases the button there.
+bool ClickScreen(POINT point, MouseButton button = MouseButton::Left);
+// Two clicks at `point` in quick succession (well inside the double-click time); the second
+// press is held for a moment, so that a program that handles presses later (from a timer) sees
+// the double click before the button comes up again.
+bool DoubleClickScreen(POINT point, MouseButton button = MouseButton::Left);
+// Presses the button at `point`, holds it `milliseconds`, and releases it.
+bool HoldScreen(POINT point, DWORD milliseconds, MouseButton button = MouseButton::Left);
+// Moves the cursor to `point` (by two moves, so that whatever lies there sees the mouse arrive)
+// and leaves it there for `milliseconds`.
+bool HoverScreen(POINT point, DWORD milliseconds);
+// The text of the tooltip window (class tooltips_class32) that is visible now with a text; ""
+// when none is.
+std::string VisibleTooltipText();
+// The point of the first icon of the taskbar's notification area: the right end of the
+// taskbar (Shell_TrayWnd), where the system puts it; nothing when there is no taskbar.
+bool FirstTrayIconPoint(POINT& point);
+
 // `caption` without "&" accelerator marks; "&&" stands for a literal "&".
 std::string StripAccelerators(const std::string& caption);
 

@@ -12,6 +12,10 @@
 //   robot lists <title>                     prints each list's and combo box's entries, "|"
 //                                           between them, selected ones marked with "*"
 //   robot dropdown <title>                  clicks the first combo box, which opens its list
+//   robot tray <action> [ms]                the mouse on the first icon of the taskbar's
+//                                           notification area: click, double, right,
+//                                           rightdouble, hold <ms>, hover <ms>
+//   robot tooltip                           prints the text of the tooltip shown now
 //
 // Every command except "wait" first waits up to kFindMs for the window. Output is UTF-8 with
 // "\n" line ends, so a Linux terminal or script shows umlauts. Exit code: 0 success, 1 window or
@@ -67,7 +71,9 @@ int Usage() {
           "  robot close <title>\n"
           "  robot keys <title> <vk>...\n"
           "  robot lists <title>\n"
-          "  robot dropdown <title>\n",
+          "  robot dropdown <title>\n"
+          "  robot tray click|double|right|rightdouble|hold <ms>|hover <ms>\n"
+          "  robot tooltip\n",
           stderr);
     return kUsage;
 }
@@ -96,8 +102,35 @@ HWND Find(const std::string& title) {
     return window;
 }
 
+// "robot tray ...": presses or rests the mouse on the first notification-area icon.
+int Tray(const std::vector<std::string>& args) {
+    POINT icon{};
+    if (!robot::FirstTrayIconPoint(icon)) {
+        WriteUtf8Line("robot: no taskbar", stderr);
+        return kFailed;
+    }
+    const std::string& action = args[1];
+    DWORD ms = 0;
+    if (action == "hold" || action == "hover") {
+        if (args.size() != 3 || !ParseTimeout(args[2], &ms)) return Usage();
+        const bool done = action == "hold" ? robot::HoldScreen(icon, ms) : robot::HoverScreen(icon, ms);
+        return done ? kOk : kFailed;
+    }
+    if (args.size() != 2) return Usage();
+    const robot::MouseButton button =
+        action == "right" || action == "rightdouble" ? robot::MouseButton::Right : robot::MouseButton::Left;
+    if (action == "click" || action == "right") return robot::ClickScreen(icon, button) ? kOk : kFailed;
+    if (action == "double" || action == "rightdouble") return robot::DoubleClickScreen(icon, button) ? kOk : kFailed;
+    return Usage();
+}
+
 int Run(const std::vector<std::string>& args) {
+    if (args.size() == 1 && args[0] == "tooltip") {
+        WriteUtf8Line(robot::VisibleTooltipText());
+        return kOk;
+    }
     if (args.size() < 2) return Usage();
+    if (args[0] == "tray") return Tray(args);
     const std::string& command = args[0];
     const std::string& title = args[1];
 

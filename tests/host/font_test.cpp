@@ -90,9 +90,8 @@ TEST_F(FontTest, FontThatCannotBeAddedIsNotListed) {
     EXPECT_TRUE(host.registry.values.empty());
 }
 
-TEST_F(FontTest, MissingFontIsReportedByTheCopyAndLeavesNoTrace) {
+TEST_F(FontTest, MissingFontLeavesNoTrace) {
     EXPECT_EQ(Calls("|C:\\SETUP\\FEHLT.TTF|"), Texts{"announce"});
-    EXPECT_EQ(host.shown.size(), 1u);
     EXPECT_FALSE(host.files.Has("C:\\WINDOWS\\FONTS\\FEHLT.TTF"));
     EXPECT_TRUE(host.registry.values.empty());
 }

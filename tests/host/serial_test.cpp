@@ -61,12 +61,12 @@ TEST_F(SerialTest, OptionsAsWritten) {
 
 TEST_F(SerialTest, SendsAndReadsTheAnswerLine) {
     serial().Answer("OK\r\nmehr\r\n");
-    Run({"46\tAntwort=C'2'B'19200'T'ATZ'RE"});
+    Run({"46\tZeile=C'2'B'19200'T'ATZ'RE"});
     ASSERT_EQ(serial().opens.size(), 1u);
     EXPECT_EQ(serial().opens[0].number, 2);
     EXPECT_EQ(serial().opens[0].baudRate, 19200u);
     EXPECT_EQ(serial().log, "ATZ\r\n");
-    EXPECT_EQ(GetVariable(rt, "Antwort"), "OK");
+    EXPECT_EQ(GetVariable(rt, "Zeile"), "OK");
     // The read stops at the line end; the port is closed again.
     EXPECT_EQ(serial().incoming.size(), 6u);
     EXPECT_FALSE(serial().open);

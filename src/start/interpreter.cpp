@@ -19,6 +19,8 @@
 #include "files/file_search.h"
 #include "files/text_files.h"
 #include "settings/ini_files.h"
+#include "shell/dde_client.h"
+#include "shell/progman.h"
 #include "settings/registry.h"
 #include "start/macro_loader.h"
 #include "start/read_names.h"
@@ -38,10 +40,7 @@ namespace {
 // and 19 (label).
 //
 // Commands not built yet, which therefore still do nothing when executed:
-//                             32 install a font
-//                             42 Start-menu entry       43 Program Manager
-//   46 serial port                                      48 DDE client
-//   56 taskbar icon
+//   32 install a font       46 serial port       56 taskbar icon
 // Each subsystem registers its handlers here (portable ones) or in the Win32 layer's
 // registration, and takes its codes off this list.
 void RegisterCommands(CommandTable& table) {
@@ -74,6 +73,9 @@ void RegisterCommands(CommandTable& table) {
     // Text, shapes and pictures, on the window's drawing and the host's Printer(); video and
     // sound through the host's Media().
     RegisterGraphicsCommands(table);
+    // The DDE client and the Program Manager, over the client half of the host's Dde().
+    RegisterDdeClientCommand(table);
+    RegisterProgmanCommands(table);
 }
 
 } // namespace

@@ -34,14 +34,12 @@ TEST_F(DdeClientTest, OptionProgramsReachTheServerInOrder) {
         std::string dde;  // what [DDE] reads afterwards
     };
     const Case cases[] = {
-        {"[\xD6" "ffnen(1)]|X'Server'T'System'E",
-         {"connect Server|System", "execute [\xD6" "ffnen(1)]", "end"}, ""},
         // K brackets the command text, in the order written
         {"\xD6" "ffnen(1)|X'Server'T'System'KE", {"connect Server|System", "execute [\xD6" "ffnen(1)]", "end"}, ""},
         {"\xD6" "ffnen(1)|X'Server'T'System'EK", {"connect Server|System", "execute \xD6" "ffnen(1)", "end"}, ""},
         {"a|X'Server'T'System'KKE", {"connect Server|System", "execute [[a]]", "end"}, ""},
         // letters in any case; other letters are ignored; the command text is not trimmed
-        {" x |x'Server'q't'System'Ze", {"connect Server|System", "execute  x ", "end"}, ""},
+        {" x |x'Server'Qt'System'Ze", {"connect Server|System", "execute  x ", "end"}, ""},
         // T before X: no application, so any server offering the topic answers
         {"x|T'System'X'Server'E", {"connect |System", "execute x", "end"}, ""},
         // one conversation for the whole command
@@ -61,6 +59,7 @@ TEST_F(DdeClientTest, OptionProgramsReachTheServerInOrder) {
         SCOPED_TRACE(c.text);
         host.dde.calls.clear();
         Printed().clear();
+        host.shown.clear();
         Run48(c.text);
         EXPECT_EQ(host.dde.calls, c.calls);
         EXPECT_EQ(Printed(), Texts{c.dde});
@@ -68,13 +67,24 @@ TEST_F(DdeClientTest, OptionProgramsReachTheServerInOrder) {
     }
 }
 
-TEST_F(DdeClientTest, OpeningPumpsTenTimesAndTransactionsWaitTenSeconds) {
+// The handler as the loop calls it, with a text that holds brackets after the expansion: sent
+// unchanged. (Written into a statement, brackets make a reference; K brings them.)
+TEST_F(DdeClientTest, CommandTextGoesUnchanged) {
+    std::string text = "[\xD6" "ffnen(1)]|X'Server'T'System'E";
+    int16_t mode = run_mode::kFresh;
+    ExecutionFrame frame{0, 0, mode};
+    CommandContext ctx{rt, frame, text, 48};
+    rt.commands.Find(48)(ctx);
+    EXPECT_EQ(host.dde.calls, (Texts{"connect Server|System", "execute [\xD6" "ffnen(1)]", "end"}));
+}
+
+TEST_F(DdeClientTest, IAndEEachPumpTenTimesAndTransactionsWaitTenSeconds) {
     host.pumps = 0;
     Run({"40\tx"});
     const int loopPumps = host.pumps;  // what the loop itself pumps for one statement
     host.pumps = 0;
     Run({"48\tx|X'Server'T'System'I'Punkt'RE"});
-    EXPECT_EQ(host.pumps - loopPumps, 10);
+    EXPECT_EQ(host.pumps - loopPumps, 20);
     EXPECT_EQ(host.dde.timeouts, (std::vector<int>{10000, 10000}));
 }
 
@@ -135,8 +145,7 @@ TEST_F(DdeClientTest, AbortEndsTheProgramAndTheSwitchSilencesTheMessage) {
 
     host.shown.clear();
     rt.endingProgram = false;
-    rt.values.errorMessages = false;
-    Run({"48\tx|X'Keiner'T'System'E", "40\tweiter"});
+    Run({"25\tNein", "48\tx|X'Keiner'T'System'E", "40\tweiter"});
     EXPECT_TRUE(host.shown.empty());
     EXPECT_EQ(Printed(), Texts{"weiter"});
 }

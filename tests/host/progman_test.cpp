@@ -58,8 +58,8 @@ TEST_F(ProgmanTest, Command43SendsItsStringsInOrder) {
         {"C:\\Programme (x86)\\app.exe|App (neu)|||",
          {"connect PROGMAN|PROGMAN", "execute [ReplaceItem(\"App (neu)\")]",
           "execute [AddItem(\"C:\\Programme (x86)\\app.exe\",\"App (neu)\")]", "end"}},
-        {"\"C:\\Programme (x86)\\app.exe\" /a|App||[Gruppe]|",
-         Join({One("[ShowGroup(\"[Gruppe]\", 2)]"), One("[ShowGroup(\"[Gruppe]\", 1)]"),
+        {"\"C:\\Programme (x86)\\app.exe\" /a|App|Gruppe (alt)||",
+         Join({One("[ShowGroup(\"Gruppe (alt)\", 2)]"), One("[ShowGroup(\"Gruppe (alt)\", 1)]"),
                {"connect PROGMAN|PROGMAN", "execute [ReplaceItem(App)]",
                 "execute [AddItem(\"C:\\Programme (x86)\\app.exe\" /a,App)]", "end"}})},
     };

@@ -53,8 +53,8 @@ std::string DdeErrorText(const NudgeProcess& nudge, HWND& box) {
 TEST(DdeClientE2E, CommandsReachThePeerByteForByte) {
     ScratchDir dir;
     PeerServer server(dir, "Peer22", "Thema");
-    dir.Write("c.ngs", ScriptText("48\t[Öffnen(1)]|X'Peer22'T'Thema'E\n"
-                                  "48\tÖffnen(1)|X'Peer22'T'Thema'KE\n"
+    // Brackets for the server come from K: written into the statement, they make a reference.
+    dir.Write("c.ngs", ScriptText("48\tÖffnen(1)|X'Peer22'T'Thema'KE\n"
                                   "48\tohne Anwendung|T'Thema'X'Peer22'E\n"
                                   "48\t|X'Peer22'T'Thema'I'Punkt'R\n"
                                   "19\tDaten [DDE]\n"
@@ -70,9 +70,9 @@ TEST(DdeClientE2E, CommandsReachThePeerByteForByte) {
     ASSERT_TRUE(nudge.Wait(kTimeout));
     EXPECT_EQ(nudge.Labels(), (Lines{"Daten Antwort Punkt", Cp1252("wieder Antwort Nächster"), "abgelehnt", "ohne I ."}));
     EXPECT_EQ(Transactions(server.Log()),
-              (Lines{"execute [Öffnen(1)]", "execute [Öffnen(1)]", "execute ohne Anwendung", "request Punkt",
+              (Lines{"execute [Öffnen(1)]", "execute ohne Anwendung", "request Punkt",
                      "poke Punkt Grüße", "request Nächster", "execute ABLEHNEN"}));
-    // Every conversation ended: the probe's and the six of the script.
+    // Every conversation ended: the probe's and the six of the script (R without I opens none).
     EXPECT_TRUE(Eventually([&] {
         const Lines lines = FileLines(server.Log());
         return std::count(lines.begin(), lines.end(), std::string("disconnect")) == 7;
@@ -104,7 +104,7 @@ TEST(DdeClientE2E, FailuresShowTheMessage) {
     HWND box = nullptr;
     DdeErrorText(nudge, box);
     ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(robot::PressButton(box, "Abbrechen"));
+    ASSERT_TRUE(robot::PressButton(box, "Abbruch"));
     ASSERT_TRUE(nudge.Wait(kTimeout));
     EXPECT_EQ(nudge.Labels(), (Lines{"nach Niemand", "nach Ablehnung", "nach P"}));
 }
@@ -156,7 +156,7 @@ TEST(DdeClientE2E, PokeToOurServerDuringTheCommandIsDeliveredAfterwards) {
     ASSERT_TRUE(client.Wait(30000));
     EXPECT_EQ(client.Output(), Lines{"poke ok"});
     ASSERT_TRUE(Eventually([&] { return nudge.Labels().size() >= 2; }));
-    EXPECT_EQ(nudge.Labels(), (Lines{"nach 48 .", Cp1252("Text während")}));
+    EXPECT_EQ(nudge.Labels(), (Lines{"nach 48 .", "DDE_Text", Cp1252("Text während")}));
 }
 
 } // namespace

@@ -40,7 +40,7 @@ ours=$(( (full - empty) / n / 1000 ))
 wait "$server_pid" || true
 
 echo "raw DDEML connect+request+disconnect: $raw us; command 48 I+R: $ours us (mean of $n)"
-awk -v a="$ours" -v b="$raw" 'BEGIN { if (b > 0) printf "command 48 / raw: %.2f\n", a / b }'
+LC_ALL=C awk -v a="$ours" -v b="$raw" 'BEGIN { if (b > 0) printf "command 48 / raw: %.2f\n", a / b }'
 
 # Nobody answers: stopping Wine's explorer, which answers the Program Manager service, would
 # take the virtual desktop with it, so the connects of OpenProgmanLink are timed against a

@@ -40,7 +40,9 @@ bool DdeEndsProgram(const std::string& command) { return Keyword(command) == "BE
 
 std::string DdeServer::Topic() { return rt_.values.ddeTopic; }
 
-bool DdeServer::Busy() { return rt_.handlerActive; }
+// A transaction waits while a handler runs, and while the client command holds the item's guard:
+// it runs after the command, with the item as the command left it.
+bool DdeServer::Busy() { return rt_.handlerActive || rt_.State<DdeCell>().guard; }
 
 void DdeExecute(Runtime& rt, const std::string& command) {
     rt.values.lastDdeCommand = command;

@@ -12,13 +12,6 @@ namespace nudge {
 class Runtime;
 class SettableNameTable;
 
-// The item L_DDE: what a client reads, and the guard that is set while the runtime itself
-// writes it, so that its own writes are not taken for a poke.
-struct DdeCell {
-    std::string text;
-    bool guard = false;
-};
-
 // An execute command: it becomes the last DDE command text, then the keyword before its first
 // space (any case) decides: "BEENDEN" ends the program with announcement, "VARIABLE" puts the
 // expansion of "[" + rest + "]" into the item, "AUFRUF" raises the label named by the rest

@@ -1,9 +1,11 @@
-// The runtime's own DDE server: other programs connect to it, send execute commands, poke text
-// into its item and request the item. The platform carries the conversations; the rules of what
-// each transaction does to the run live above the engine and reach the platform through this
-// narrow pair of interfaces. Texts are Windows-1252.
+// DDE in both directions. As a server, other programs connect to the runtime, send execute
+// commands, poke text into its item and request the item; as a client, the runtime talks to
+// other programs' servers (the DDE client command, the Program Manager). The platform carries
+// the conversations; the rules of what each transaction does to the run live above the engine
+// and reach the platform through these narrow interfaces. Texts are Windows-1252.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace nudge {
@@ -34,12 +36,46 @@ public:
 // The item the server answers requests and pokes on.
 inline constexpr const char* kDdeItem = "L_DDE";
 
+// The item L_DDE as the runtime holds it: its text (what a client of our server reads, and
+// where the client command puts requested data), and the guard that is set while the runtime
+// itself writes it, so that its own writes are not taken for a poke. While the client command
+// holds the guard, transactions that reach our server wait and run after it.
+struct DdeCell {
+    std::string text;
+    bool guard = false;
+};
+
+// How a client transaction ended.
+enum class DdeOutcome {
+    Done,
+    Refused,   // the server answered that it did not carry the transaction out
+    TimedOut,  // no answer within the time given
+};
+
+// A client conversation with a server, open while the object lives; destroying it ends the
+// conversation.
+class DdeConversation {
+public:
+    virtual ~DdeConversation() = default;
+    // The command goes as UTF-16 text.
+    virtual DdeOutcome Execute(const std::string& command, int timeoutMs) = 0;
+    // The item's data as CF_TEXT (Windows-1252) up to their first NUL.
+    virtual DdeOutcome Request(const std::string& item, int timeoutMs, std::string& data) = 0;
+    // The text goes as CF_TEXT (Windows-1252).
+    virtual DdeOutcome Poke(const std::string& item, const std::string& text, int timeoutMs) = 0;
+};
+
 class DdeAccess {
 public:
     virtual ~DdeAccess() = default;
     // The rules the server answers with. The server is registered under the runtime's own name
     // when the hidden form loads and lives until the process ends.
     virtual void Serve(DdeServerRules& rules) = 0;
+    // Opens a client conversation on the topic with the service's server; an empty service is
+    // any server that offers the topic. Null when none answered (or a name cannot be made into
+    // a string handle, or the only answer came from this process's own server, which cannot
+    // carry out a transaction while the runtime waits for it).
+    virtual std::unique_ptr<DdeConversation> Connect(const std::string& service, const std::string& topic) = 0;
 };
 
 } // namespace nudge

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "core/automation_access.h"
@@ -113,6 +114,13 @@ public:
     // (the cancel button, Escape, or closing the window).
     virtual std::optional<std::string> AskForText(const std::string& prompt, const std::string& value,
                                                   const std::string& caption, bool hidden) = 0;
+    // The modal group choice "F_SelGroup": the application's name, the groups (the list keeps
+    // them sorted), the typing field preset with `proposed` (and the entry equal to it, ignoring
+    // case, selected). The typed or chosen group when the user confirms; nullopt when the user
+    // cancels (the cancel button, Escape, or closing the window).
+    virtual std::optional<std::string> ChooseGroup(const std::string& application,
+                                                   const std::vector<std::string>& groups,
+                                                   const std::string& proposed) = 0;
     virtual void UnloadDialogWindows() = 0;
     virtual void SetNormalMousePointer() = 0;
 

@@ -19,6 +19,8 @@
 #include "files/file_search.h"
 #include "files/text_files.h"
 #include "settings/ini_files.h"
+#include "shell/dde_client.h"
+#include "shell/progman.h"
 #include "settings/registry.h"
 #include "shell/font_command.h"
 #include "shell/serial_command.h"
@@ -40,9 +42,6 @@ namespace {
 // skips it before dispatch), 9 (old message box, rewritten to 3 by the loader), 18 (block end)
 // and 19 (label).
 //
-// Commands not built yet, which therefore still do nothing when executed:
-//                             42 Start-menu entry       43 Program Manager
-//                                                       48 DDE client
 // Each subsystem registers its handlers here (portable ones) or in the Win32 layer's
 // registration, and takes its codes off this list.
 void RegisterCommands(CommandTable& table) {
@@ -79,6 +78,9 @@ void RegisterCommands(CommandTable& table) {
     RegisterFontCommand(table);
     RegisterSerialCommand(table);
     RegisterTaskbarCommand(table);
+    // The DDE client and the Program Manager, over the client half of the host's Dde().
+    RegisterDdeClientCommand(table);
+    RegisterProgmanCommands(table);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -233,11 +234,64 @@ public:
 };
 
 // The DDE server: the rules the interpreter handed over, which tests call as the platform
-// would for each transaction.
+// would for each transaction. The client: servers of other programs as table rows; every
+// connect, transaction and end of a conversation is recorded in `calls` in order.
 class FakeDde final : public DdeAccess {
 public:
+    struct Server {
+        std::string service;  // compared without regard to case, as DDEML does
+        std::string topic;
+        std::map<std::string, std::string> items;  // what requests of each item answer
+        DdeOutcome execute = DdeOutcome::Done;      // how executes end
+        DdeOutcome poke = DdeOutcome::Done;
+        // Requests of an item that is not in `items` are refused.
+    };
+
     void Serve(DdeServerRules& served) override { rules = &served; }
+    std::unique_ptr<DdeConversation> Connect(const std::string& service, const std::string& topic) override {
+        calls.push_back("connect " + service + "|" + topic);
+        for (const Server& server : servers) {
+            if ((service.empty() || UpperCase(service) == UpperCase(server.service)) &&
+                UpperCase(topic) == UpperCase(server.topic)) {
+                return std::make_unique<Conversation>(*this, server);
+            }
+        }
+        return nullptr;
+    }
+
     DdeServerRules* rules = nullptr;
+    std::vector<Server> servers;
+    std::vector<std::string> calls;
+    std::vector<int> timeouts;  // the timeout of each transaction, in milliseconds
+
+private:
+    class Conversation final : public DdeConversation {
+    public:
+        Conversation(FakeDde& dde, const Server& server) : dde_(dde), server_(server) {}
+        ~Conversation() override { dde_.calls.push_back("end"); }
+        DdeOutcome Execute(const std::string& command, int timeoutMs) override {
+            dde_.calls.push_back("execute " + command);
+            dde_.timeouts.push_back(timeoutMs);
+            return server_.execute;
+        }
+        DdeOutcome Request(const std::string& item, int timeoutMs, std::string& data) override {
+            dde_.calls.push_back("request " + item);
+            dde_.timeouts.push_back(timeoutMs);
+            const auto it = server_.items.find(item);
+            if (it == server_.items.end()) return DdeOutcome::Refused;
+            data = it->second;
+            return DdeOutcome::Done;
+        }
+        DdeOutcome Poke(const std::string& item, const std::string& text, int timeoutMs) override {
+            dde_.calls.push_back("poke " + item + "=" + text);
+            dde_.timeouts.push_back(timeoutMs);
+            return server_.poke;
+        }
+
+    private:
+        FakeDde& dde_;
+        Server server_;
+    };
 };
 
 // Script engines: each run is recorded, and the outcome and the object's calls are the test's.
@@ -304,6 +358,23 @@ public:
         entries.pop_front();
         return entry;
     }
+    // The group choice: records what it was shown; answers with the next entry of `choices`
+    // (the proposed group when the queue is empty).
+    struct GroupChoice {
+        std::string application;
+        std::vector<std::string> groups;
+        std::string proposed;
+    };
+    std::optional<std::string> ChooseGroup(const std::string& application, const std::vector<std::string>& groups,
+                                           const std::string& proposed) override {
+        groupChoices.push_back({application, groups, proposed});
+        if (choices.empty()) return proposed;
+        std::optional<std::string> choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
+    std::vector<GroupChoice> groupChoices;
+    std::deque<std::optional<std::string>> choices;  // nullopt: the user cancels
     void UnloadDialogWindows() override { ++dialogUnloads; }
     void SetNormalMousePointer() override {}
     void SetBusyMousePointer() override {}

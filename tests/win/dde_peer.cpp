@@ -14,10 +14,16 @@
 //       executebig:N        an execute of N times "x": "execute ok" or "execute failed ERROR"
 //       disconnect          ends the conversation: "disconnect"
 //     Exit code 0; 2 when the connection fails ("connect failed ERROR").
+//   dde_peer rounds SERVICE TOPIC ITEM N
+//     N times a connect, a request of ITEM as CF_TEXT and a disconnect, as a script's DDE
+//     request does: "rounds N MICROSECONDS_PER_ROUND failures F".
 //   dde_peer server SERVICE TOPIC LOG
 //     Serves SERVICE/TOPIC and appends a line per happening to LOG: "connect TOPIC",
-//     "execute TEXT", "poke ITEM TEXT", "request ITEM" (answered with "Antwort ITEM"),
-//     "disconnect". Ends on the execute "ENDE" or after 60 seconds.
+//     "wildconnect TOPIC" (a client that named no service),
+//     "execute TEXT", "poke ITEM TEXT", "request ITEM" (answered with "Antwort ITEM" in the
+//     format asked for; the item "Gross" with 10 MB of "x"), "disconnect". The execute
+//     "ABLEHNEN" is refused; "WARTE:MS" is answered after MS milliseconds. Ends on the execute
+//     "ENDE" or after 60 seconds.
 #include <windows.h>
 #include <ddeml.h>
 
@@ -95,10 +101,22 @@ HDDEDATA CALLBACK ServerCallback(UINT type, UINT format, HCONV, HSZ hsz1, HSZ hs
     case XTYP_CONNECT:
         Log(L"connect " + StringOf(hsz1));
         return reinterpret_cast<HDDEDATA>(static_cast<ULONG_PTR>(::DdeCmpStringHandles(hsz1, g_topic) == 0));
+    case XTYP_WILDCONNECT: {
+        // A client that names no service (or no topic) is offered our one pair.
+        if (hsz1 != nullptr && ::DdeCmpStringHandles(hsz1, g_topic) != 0) return nullptr;
+        if (hsz2 != nullptr && ::DdeCmpStringHandles(hsz2, g_service) != 0) return nullptr;
+        Log(L"wildconnect " + StringOf(hsz1));
+        HSZPAIR pairs[2] = {};
+        pairs[0].hszSvc = g_service;
+        pairs[0].hszTopic = g_topic;
+        return ::DdeCreateDataHandle(g_instance, reinterpret_cast<LPBYTE>(pairs), sizeof(pairs), 0, nullptr, 0, 0);
+    }
     case XTYP_EXECUTE: {
         const std::wstring text = TextOf(data, CF_UNICODETEXT);
         Log(L"execute " + text);
         if (text == L"ENDE") g_end = true;
+        if (text == L"ABLEHNEN") return reinterpret_cast<HDDEDATA>(DDE_FNOTPROCESSED);
+        if (text.rfind(L"WARTE:", 0) == 0) ::Sleep(static_cast<DWORD>(std::wcstoul(text.c_str() + 6, nullptr, 10)));
         return reinterpret_cast<HDDEDATA>(DDE_FACK);
     }
     case XTYP_POKE:
@@ -106,7 +124,13 @@ HDDEDATA CALLBACK ServerCallback(UINT type, UINT format, HCONV, HSZ hsz1, HSZ hs
         return reinterpret_cast<HDDEDATA>(DDE_FACK);
     case XTYP_REQUEST: {
         Log(L"request " + StringOf(hsz2));
-        const std::wstring answer = L"Antwort " + StringOf(hsz2);
+        const std::wstring answer =
+            StringOf(hsz2) == L"Gross" ? std::wstring(10u << 20, L'x') : L"Antwort " + StringOf(hsz2);
+        if (format == CF_TEXT) {
+            std::string bytes = ToAnsi(answer);
+            return ::DdeCreateDataHandle(g_instance, reinterpret_cast<LPBYTE>(bytes.data()),
+                                         static_cast<DWORD>(bytes.size()), 0, hsz2, CF_TEXT, 0);
+        }
         return ::DdeCreateDataHandle(g_instance, reinterpret_cast<LPBYTE>(const_cast<wchar_t*>(answer.c_str())),
                                      static_cast<DWORD>((answer.size() + 1) * sizeof(wchar_t)), 0, hsz2,
                                      CF_UNICODETEXT, 0);
@@ -245,10 +269,40 @@ int RunClient(const std::wstring& service, const std::wstring& topic, int count,
     return 0;
 }
 
+int RunRounds(const std::wstring& service, const std::wstring& topic, const std::wstring& itemName, int n) {
+    if (::DdeInitializeW(&g_instance, &ClientCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) return 1;
+    int failures = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < n; ++k) {
+        HSZ serviceHandle = ::DdeCreateStringHandleW(g_instance, service.c_str(), CP_WINUNICODE);
+        HSZ topicHandle = ::DdeCreateStringHandleW(g_instance, topic.c_str(), CP_WINUNICODE);
+        HSZ item = ::DdeCreateStringHandleW(g_instance, itemName.c_str(), CP_WINUNICODE);
+        HCONV conversation = ::DdeConnect(g_instance, serviceHandle, topicHandle, nullptr);
+        HDDEDATA data = conversation == nullptr ? nullptr
+                                                : ::DdeClientTransaction(nullptr, 0, conversation, item, CF_TEXT,
+                                                                         XTYP_REQUEST, 10000, nullptr);
+        if (data == nullptr) ++failures;
+        if (data != nullptr) ::DdeFreeDataHandle(data);
+        if (conversation != nullptr) ::DdeDisconnect(conversation);
+        ::DdeFreeStringHandle(g_instance, item);
+        ::DdeFreeStringHandle(g_instance, topicHandle);
+        ::DdeFreeStringHandle(g_instance, serviceHandle);
+    }
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    Out(L"rounds " + std::to_wstring(n) + L" " + std::to_wstring(n > 0 ? micros / n : 0) + L" failures " +
+        std::to_wstring(failures));
+    ::DdeUninitialize(g_instance);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc >= 5 && std::wstring(argv[1]) == L"server") return RunServer(argv[2], argv[3], argv[4]);
+    if (argc >= 6 && std::wstring(argv[1]) == L"rounds") {
+        return RunRounds(argv[2], argv[3], argv[4], std::wcstol(argv[5], nullptr, 10));
+    }
     if (argc >= 4 && std::wstring(argv[1]) == L"client") return RunClient(argv[2], argv[3], argc - 4, argv + 4);
     std::fputs("dde_peer client SERVICE TOPIC ACTION... | dde_peer server SERVICE TOPIC LOG\n", stderr);
     return 1;

@@ -68,9 +68,11 @@ constexpr OptionTable kOptionTables[] = {
     {39, OptionPlace::Behind, 0, kEveryLetter, "U"},    // dialog window
     {40, OptionPlace::Behind, 0, "LXYCFUKSNZWRBT"},     // window text
     {41, OptionPlace::Behind, 0, "PXYFNU", "U"},        // status window
+    {43, OptionPlace::Behind, 3, "IG"},                 // Program Manager group or entry
     {44, OptionPlace::Behind, 1, "EJNTIVFS"},           // call
     {46, OptionPlace::AfterEquals, 0, "CBTRMEWAO"},     // serial port
     {47, OptionPlace::Behind, 0, "ZTOL"},               // read a text file
+    {48, OptionPlace::Behind, 0, "KXTIERP"},            // DDE client
     {50, OptionPlace::Behind, 2, "CDS"},                // window menu
     {51, OptionPlace::Behind, 0, "XYWHAOEPD"},          // picture
     {52, OptionPlace::Behind, 0, "XYWHICDMSLRAENU?"},   // list contents

@@ -6,6 +6,7 @@
 
 #include "platform/win32/hidden_form.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/win32_dde_client.h"
 
 namespace nudge::win32 {
 namespace {
@@ -69,6 +70,8 @@ std::string TextOfAnsi(const std::vector<char>& bytes) {
 
 } // namespace
 
+Win32Dde::Win32Dde() = default;
+
 Win32Dde::~Win32Dde() {
     if (window_ != nullptr) ::KillTimer(window_, kRetryTimer);
     if (registered_) ::DdeNameService(instance_.get(), service_.get(), nullptr, DNS_UNREGISTER);
@@ -77,6 +80,11 @@ Win32Dde::~Win32Dde() {
     service_.reset();
     instance_.reset();
     if (g_server == this) g_server = nullptr;
+}
+
+std::unique_ptr<DdeConversation> Win32Dde::Connect(const std::string& service, const std::string& topic) {
+    if (!client_) client_ = std::make_unique<Win32DdeClient>();
+    return client_->Connect(service, topic);
 }
 
 bool Win32Dde::Start(HWND window) {

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -68,14 +69,17 @@ private:
     HSZ handle_ = nullptr;
 };
 
+class Win32DdeClient;
+
 class Win32Dde final : public DdeAccess {
 public:
-    Win32Dde() = default;
+    Win32Dde();
     ~Win32Dde() override;
     Win32Dde(const Win32Dde&) = delete;
     Win32Dde& operator=(const Win32Dde&) = delete;
 
     void Serve(DdeServerRules& rules) override { rules_ = &rules; }
+    std::unique_ptr<DdeConversation> Connect(const std::string& service, const std::string& topic) override;
     // Registers the service once; `window` receives the posted work
     // (HiddenForm::kDdeWorkMessage), which the window hands to RunPending.
     bool Start(HWND window);
@@ -112,6 +116,7 @@ private:
     static void CALLBACK RetryTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
 
     DdeServerRules* rules_ = nullptr;
+    std::unique_ptr<Win32DdeClient> client_;
     HWND window_ = nullptr;
     DdeInstance instance_;
     DdeStringHandle service_;

@@ -7,10 +7,11 @@
 #include "core/end_program.h"
 #include "core/events.h"
 #include "core/runtime.h"
-#include "shell/taskbar_command.h"
+#include "platform/win32/forms/group_choice.h"
 #include "platform/win32/forms/input_box.h"
 #include "platform/win32/user_locale.h"
 #include "platform/win32/wide.h"
+#include "shell/taskbar_command.h"
 #include "vars/number_text.h"
 
 namespace nudge::win32 {
@@ -47,6 +48,12 @@ Win32Host::Win32Host(HINSTANCE instance)
 std::optional<std::string> Win32Host::AskForText(const std::string& prompt, const std::string& value,
                                                  const std::string& caption, bool hidden) {
     return forms::RunInputBox(instance_, prompt, value, caption, hidden);
+}
+
+std::optional<std::string> Win32Host::ChooseGroup(const std::string& application,
+                                                  const std::vector<std::string>& groups,
+                                                  const std::string& proposed) {
+    return forms::RunGroupChoice(instance_, application, groups, proposed);
 }
 
 std::string Win32Host::EnvironmentVariable(const std::string& name) {

@@ -58,6 +58,8 @@ public:
     void SetStatusLine(const std::string& text) override { statusWindow_.SetStatusLine(text); }
     std::optional<std::string> AskForText(const std::string& prompt, const std::string& value,
                                           const std::string& caption, bool hidden) override;
+    std::optional<std::string> ChooseGroup(const std::string& application, const std::vector<std::string>& groups,
+                                           const std::string& proposed) override;
     void UnloadDialogWindows() override { dialogs_.UnloadAll(); }
     DialogAccess& Dialogs() override { return dialogs_; }
     PrinterAccess& Printer() override { return printer_; }

@@ -7,111 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "e2e/dde_peer_process.h"
 #include "e2e/script_fixture.h"
 #include "platform/win32/wide.h"
 #include "robot/robot.h"
 
 namespace nudge::e2e {
 namespace {
-
-using Lines = std::vector<std::string>;
-constexpr DWORD kTimeout = 20000;
-
-template <class Test>
-bool Eventually(Test test, DWORD timeoutMs = kTimeout) {
-    const ULONGLONG until = ::GetTickCount64() + timeoutMs;
-    do {
-        if (test()) return true;
-        ::Sleep(50);
-    } while (::GetTickCount64() < until);
-    return test();
-}
-
-// dde_peer.exe with its standard output in a file of the scratch directory; started, not
-// waited for. Arguments are UTF-8.
-class Peer {
-public:
-    Peer(const ScratchDir& dir, const std::vector<std::string>& args) : output_(dir / Name()) {
-        std::wstring commandLine = L"\"" + win32::Widen(BesideTests("dde_peer.exe")) + L"\"";
-        for (const std::string& arg : args) commandLine += L" \"" + win32::Widen(Cp1252(arg)) + L"\"";
-        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        win32::UniqueFile out(::CreateFileW(win32::Widen(output_).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                            CREATE_ALWAYS, 0, nullptr));
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        si.dwFlags = STARTF_USESTDHANDLES;
-        si.hStdOutput = out.get();
-        si.hStdError = out.get();
-        PROCESS_INFORMATION pi{};
-        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                              win32::Widen(dir.Path()).c_str(), &si, &pi)) {
-            ADD_FAILURE() << "dde_peer.exe did not start";
-            return;
-        }
-        ::CloseHandle(pi.hThread);
-        process_.reset(pi.hProcess);
-    }
-    ~Peer() {
-        if (process_ && ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
-            ::TerminateProcess(process_.get(), 99);
-            ::WaitForSingleObject(process_.get(), 5000);
-        }
-    }
-    bool Wait(DWORD timeoutMs) {
-        return process_ && ::WaitForSingleObject(process_.get(), timeoutMs) == WAIT_OBJECT_0;
-    }
-    // The lines written so far (UTF-8).
-    Lines Output() const {
-        Lines lines;
-        const std::string all = ReadWholeFile(output_);
-        size_t at = 0;
-        while (at < all.size()) {
-            size_t end = all.find('\n', at);
-            if (end == std::string::npos) end = all.size();
-            std::string line = all.substr(at, end - at);
-            // Standard output is in text mode: lines end in CR LF.
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-            at = end + 1;
-        }
-        return lines;
-    }
-
-private:
-    static std::string Name() {
-        static int count = 0;
-        return "peer" + std::to_string(++count) + ".txt";
-    }
-    std::string output_;
-    win32::UniqueHandle process_;
-};
-
-// A client run to its end; its lines.
-Lines Client(const ScratchDir& dir, std::vector<std::string> args) {
-    args.insert(args.begin(), "client");
-    Peer peer(dir, args);
-    EXPECT_TRUE(peer.Wait(30000));
-    return peer.Output();
-}
-
-// Runs the client every 100 ms until it connects (the server registers once nudge.exe has
-// started its run), 10 s at most; its lines.
-Lines ClientOnceServing(const ScratchDir& dir, const std::vector<std::string>& args) {
-    Lines lines;
-    for (int tries = 0; tries < 100; ++tries) {
-        lines = Client(dir, args);
-        if (lines.empty() || lines[0].rfind("connect failed", 0) != 0) return lines;
-        ::Sleep(100);
-    }
-    return lines;
-}
-
-bool Contains(const Lines& lines, const std::string& line) {
-    for (const std::string& l : lines) {
-        if (l == line) return true;
-    }
-    return false;
-}
 
 // The script's handlers mark their way with labels; its main part waits for ever.
 const char* const kHandlers = "19\tAnfang\n"

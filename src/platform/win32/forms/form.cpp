@@ -208,6 +208,11 @@ HWND Form::Add(const std::string& name, ControlKind kind, const TwipsRect& place
         exStyle = WS_EX_CLIENTEDGE;
         break;
     case ControlKind::Picture: style |= SS_ICON | SS_NOTIFY | SS_CENTERIMAGE | SS_REALSIZECONTROL; break;
+    case ControlKind::SimpleSortedCombo:
+        className = L"COMBOBOX";
+        style |= WS_TABSTOP | WS_VSCROLL | CBS_SIMPLE | CBS_SORT | CBS_HASSTRINGS | CBS_AUTOHSCROLL |
+                 CBS_NOINTEGRALHEIGHT;
+        break;
     }
     HWND control = ::CreateWindowExW(exStyle, className, Widen(text).c_str(), style, TwipsToPixelsAt(place.left, dpi_),
                                      TwipsToPixelsAt(place.top, dpi_), TwipsToPixelsAt(place.width, dpi_),
@@ -246,6 +251,13 @@ HWND Form::Control(const std::string& name) const {
 }
 
 void Form::SetCaption(const std::string& caption) { ::SetWindowTextW(window_.get(), Widen(caption).c_str()); }
+
+void Form::SetFont(const std::string& control, const std::wstring& face, double points, bool bold) {
+    HWND window = Control(control);
+    if (window == nullptr) return;
+    ownFonts_.push_back(MakeFont(face, points, dpi_, bold));
+    ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(ownFonts_.back().get()), TRUE);
+}
 
 void Form::SetText(const std::string& control, const std::string& text) {
     if (HWND window = Control(control)) ::SetWindowTextW(window, Widen(text).c_str());

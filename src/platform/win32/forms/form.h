@@ -54,6 +54,7 @@ enum class ControlKind {
     DropDownList,   // COMBOBOX to choose from, without an edit field; `place` is its closed size
     OwnerDrawList,  // LISTBOX whose entries the form's owner paints (WM_DRAWITEM), one height
     Picture,        // STATIC showing an icon (SetIcon) that reports clicks like a button
+    SimpleSortedCombo,  // COMBOBOX with a typing field over a list that is always open, sorted
 };
 
 class Form {
@@ -97,6 +98,8 @@ public:
     HWND Control(const std::string& name) const;
 
     void SetCaption(const std::string& caption);
+    // A font of its own for one control (the form's font is "MS Sans Serif" 8.25).
+    void SetFont(const std::string& control, const std::wstring& face, double points, bool bold = false);
     void SetText(const std::string& control, const std::string& text);
     std::string Text(const std::string& control) const;
     void SetEnabled(const std::string& control, bool enabled);
@@ -156,6 +159,7 @@ private:
     // Declared before the window so that they outlive it and its controls.
     UniqueGdiObject font_;
     UniqueGdiObject barBrush_;
+    std::vector<UniqueGdiObject> ownFonts_;  // fonts of single controls (SetFont)
     UniqueWindow window_;
     std::vector<Item> items_;
     bool activated_ = false;

@@ -47,6 +47,18 @@ Texts WaitForWritten(const NudgeProcess& nudge, size_t count) {
 #define REQUIRE_TASKBAR(point) \
     if (!robot::FirstTrayIconPoint(point)) GTEST_SKIP() << "no taskbar on this desktop"
 
+// The icon's point once the script has added it. Wine's taskbar is seen only while it has
+// something to show, so its place is taken after the icon is there and the bar is visible.
+bool ShownIconPoint(const NudgeProcess& nudge, POINT& icon) {
+    const bool shown = Eventually([&] {
+        HWND taskbar = ::FindWindowW(L"Shell_TrayWnd", nullptr);
+        return nudge.Trace().size() >= 2 && taskbar != nullptr && ::IsWindowVisible(taskbar) &&
+               robot::FirstTrayIconPoint(icon);
+    });
+    ::Sleep(500);
+    return shown && robot::FirstTrayIconPoint(icon);
+}
+
 // The presses come first: in a fresh environment the desktop's first hover over the icon was
 // seen to show no tooltip, so the tooltip is read only after the icon has been pressed.
 TEST(TaskbarE2E, PressesRunLabelsTheTipChangesAndProgramEndRemovesTheIcon) {
@@ -64,8 +76,7 @@ TEST(TaskbarE2E, PressesRunLabelsTheTipChangesAndProgramEndRemovesTheIcon) {
                                        "19\tTaskleiste_MaustasteRechts_Doppelklick\n"
                                        "40\tende\n"));
     NudgeProcess nudge(dir, "leiste.ngs");
-    // The icon is there once the script waits.
-    ASSERT_TRUE(Eventually([&] { return nudge.Trace().size() >= 2; }));
+    ASSERT_TRUE(ShownIconPoint(nudge, icon));
 
     // A press held for 300 ms: the label of the press runs before the button comes up.
     ASSERT_TRUE(robot::HoldScreen(icon, 300));
@@ -121,6 +132,7 @@ TEST(TaskbarE2E, LongTipCutAndRemovalTwice) {
                                      "40\tentfernt\n45\n"
                                      "19\tTaskleiste_MaustasteLinks_oben\n40\toben\n45\n"));
     NudgeProcess nudge(dir, "lang.ngs");
+    ASSERT_TRUE(ShownIconPoint(nudge, icon));
     ASSERT_TRUE(Eventually([&] { return TipOnHover(icon) == tip.substr(0, 63); }));
     ::Sleep(static_cast<DWORD>(::GetDoubleClickTime()) + 300);
     ASSERT_TRUE(robot::DoubleClickScreen(icon));

@@ -22,7 +22,7 @@
 //     "wildconnect TOPIC" (a client that named no service),
 //     "execute TEXT", "poke ITEM TEXT", "request ITEM" (answered with "Antwort ITEM" in the
 //     format asked for; the item "Gross" with 10 MB of "x"), "disconnect". The execute
-//     "ABLEHNEN" is refused; "WARTE:MS" is answered after MS milliseconds. Ends on the execute
+//     "ABLEHNEN" is refused; "STIRB" ends the server at once, unanswered; "WARTE:MS" is answered after MS milliseconds. Ends on the execute
 //     "ENDE" or after 60 seconds.
 #include <windows.h>
 #include <ddeml.h>
@@ -116,6 +116,8 @@ HDDEDATA CALLBACK ServerCallback(UINT type, UINT format, HCONV, HSZ hsz1, HSZ hs
         Log(L"execute " + text);
         if (text == L"ENDE") g_end = true;
         if (text == L"ABLEHNEN") return reinterpret_cast<HDDEDATA>(DDE_FNOTPROCESSED);
+        // A server that dies in the middle of a conversation, without an answer.
+        if (text == L"STIRB") ::ExitProcess(3);
         if (text.rfind(L"WARTE:", 0) == 0) ::Sleep(static_cast<DWORD>(std::wcstoul(text.c_str() + 6, nullptr, 10)));
         return reinterpret_cast<HDDEDATA>(DDE_FACK);
     }

@@ -109,6 +109,30 @@ TEST(DdeClientE2E, FailuresShowTheMessage) {
     EXPECT_EQ(nudge.Labels(), (Lines{"nach Niemand", "nach Ablehnung", "nach P"}));
 }
 
+// A request answered with 10 MB, then a server that dies in the middle of the conversation:
+// the data arrive whole, the death is a failure like any other, and the script goes on.
+TEST(DdeClientE2E, HugeAnswerAndAServerThatDies) {
+    ScratchDir dir;
+    PeerServer server(dir, "Peer22G", "Thema");
+    dir.Write("g.ngs", ScriptText("48\t|X'Peer22G'T'Thema'I'Gross'R\n"
+                                  "22\tGross=[DDE]\n"
+                                  "19\tEnde [MITTE 10485760,2,[Gross]].\n"
+                                  "48\t|X'Peer22G'T'Thema'I'Punkt'R\n"
+                                  "19\tDaten [DDE]\n"
+                                  "48\tSTIRB|X'Peer22G'T'Thema'E\n"
+                                  "19\tnach dem Tod\n"));
+    NudgeProcess nudge(dir, "g.ngs");
+    HWND box = nullptr;
+    const std::string text = DdeErrorText(nudge, box);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(text.rfind("DDE-Fehler\r\n", 0), 0u) << text;
+    ASSERT_TRUE(robot::PressButton(box, "Ignorieren"));
+    ASSERT_TRUE(nudge.Wait(kTimeout));
+    EXPECT_EQ(nudge.ExitCode(), 0u);
+    // All of the answer arrived: its 10 485 760th character is its last.
+    EXPECT_EQ(nudge.Labels(), (Lines{"Ende x.", "Daten Antwort Punkt", "nach dem Tod"}));
+}
+
 // A server that answers after 12 s: the execute gives up after the link's 10 s.
 TEST(DdeClientE2E, SlowServerTimesOut) {
     ScratchDir dir;

@@ -63,8 +63,17 @@ TEST_F(ProgmanTest, Command43SendsItsStringsInOrder) {
                {"connect PROGMAN|PROGMAN", "execute [ReplaceItem(App)]",
                 "execute [AddItem(\"C:\\Programme (x86)\\app.exe\" /a,App)]", "end"}})},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+    // Long names and umlauts pass whole: nothing cuts or converts them on the way.
+    const std::string longName(10000, 'n');
+    const Case longCase = {
+        "C:\\Prog\\app.exe|" + longName + "|Gr\xFC\xDF" "e||",
+        Join({One("[ShowGroup(Gr\xFC\xDF" "e, 2)]"), One("[ShowGroup(Gr\xFC\xDF" "e, 1)]"),
+              {"connect PROGMAN|PROGMAN", "execute [ReplaceItem(" + longName + ")]",
+               "execute [AddItem(C:\\Prog\\app.exe," + longName + ")]", "end"}})};
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back(longCase);
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.text.substr(0, 60));
         host.dde.calls.clear();
         Run({"43\t" + c.text});
         EXPECT_EQ(host.dde.calls, c.calls);

@@ -122,10 +122,15 @@ TEST(DdeClientE2E, HugeAnswerAndAServerThatDies) {
                                   "48\tSTIRB|X'Peer22G'T'Thema'E\n"
                                   "19\tnach dem Tod\n"));
     NudgeProcess nudge(dir, "g.ngs");
-    HWND box = nullptr;
-    const std::string text = DdeErrorText(nudge, box);
+    HWND box = robot::WaitForWindow("Fehler ", kTimeout, nudge.Id());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(text.rfind("DDE-Fehler\r\n", 0), 0u) << text;
+    // Under load the box can be found before its texts are there: read until they are.
+    std::string text;
+    EXPECT_TRUE(Eventually([&] {
+        const Lines texts = robot::StaticTexts(box);
+        text = texts.empty() ? std::string() : texts.back();
+        return text.rfind("DDE-Fehler\r\n", 0) == 0;
+    }, 5000)) << text;
     ASSERT_TRUE(robot::PressButton(box, "Ignorieren"));
     ASSERT_TRUE(nudge.Wait(kTimeout));
     EXPECT_EQ(nudge.ExitCode(), 0u);
